@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The engine's one uniform generator. Unseeded (from the system) in the game; tests seed it.
+class Random {
+  public:
+    static void InitState(std::uint32_t seed);
+    // [min, max): an empty range gives min.
+    static int Range(int min, int max);
+    // [min, max], both ends included.
+    static float Range(float min, float max);
+    // [0, 1].
+    static float Value();
+};
+
+}  // namespace engine
