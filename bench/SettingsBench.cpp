@@ -1,0 +1,93 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/settings/StoredSettings.h"
+
+namespace {
+using engine::StoredSettings;
+
+constexpr int KEY_COUNT = 64;
+
+// A store file in its own temporary folder, removed afterwards.
+class BenchStore {
+  public:
+    explicit BenchStore(const char* name)
+        : dir(std::filesystem::temp_directory_path() /
+              ("pw-bench-settings-" + std::string(name) + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(dir);
+        store = StoredSettings::Open(dir / "settings.db");
+        if (store->IsInMemory()) {
+            engine::Log::Error("settings bench: the store fell back to memory");
+        }
+        for (int i = 0; i < KEY_COUNT; ++i) {
+            keys.push_back("bench_key_" + std::to_string(i));
+        }
+    }
+    BenchStore(const BenchStore&) = delete;
+    BenchStore& operator=(const BenchStore&) = delete;
+    ~BenchStore() {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<StoredSettings> store;
+    std::vector<std::string> keys;
+};
+
+void BM_StoredSettings_SetInt(benchmark::State& state) {
+    BenchStore bench("setint");
+    int i = 0;
+    for (auto _ : state) {
+        bench.store->SetInt(bench.keys[i % KEY_COUNT], i);
+        ++i;
+    }
+}
+BENCHMARK(BM_StoredSettings_SetInt);
+
+void BM_StoredSettings_GetInt(benchmark::State& state) {
+    BenchStore bench("getint");
+    for (int i = 0; i < KEY_COUNT; ++i) {
+        bench.store->SetInt(bench.keys[i], i);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.store->GetInt(bench.keys[i % KEY_COUNT]));
+        ++i;
+    }
+}
+BENCHMARK(BM_StoredSettings_GetInt);
+
+void BM_StoredSettings_SetString(benchmark::State& state) {
+    BenchStore bench("setstring");
+    // SQLite skips rewriting a row whose bytes are unchanged, so every pass changes the value.
+    const std::string values[] = {std::string(64, 'a'), std::string(64, 'b')};
+    int i = 0;
+    for (auto _ : state) {
+        bench.store->SetString(bench.keys[i % KEY_COUNT], values[(i / KEY_COUNT) % 2]);
+        ++i;
+    }
+}
+BENCHMARK(BM_StoredSettings_SetString);
+
+void BM_StoredSettings_GetString(benchmark::State& state) {
+    BenchStore bench("getstring");
+    for (int i = 0; i < KEY_COUNT; ++i) {
+        bench.store->SetString(bench.keys[i], std::string(64, 'v'));
+    }
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.store->GetString(bench.keys[i % KEY_COUNT]));
+        ++i;
+    }
+}
+BENCHMARK(BM_StoredSettings_GetString);
+
+}  // namespace

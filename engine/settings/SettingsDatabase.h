@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Why a store could not be used; decides whether the file is set aside.
+enum class StoreFailure {
+    None,
+    Damaged,      // not a database, failed its check, or a schema we cannot use
+    Unopenable,   // exists but cannot be opened for writing
+    Unavailable,  // the file may well be fine (busy, out of memory, I/O error): leave it be
+};
+
+// One SQLite connection with its statements prepared once. Knows nothing of fallbacks;
+// StoredSettings decides what to do when opening fails. Failing reads and writes are logged.
+class SettingsDatabase {
+  public:
+    struct OpenResult {
+        std::unique_ptr<SettingsDatabase> database;  // null when opening failed
+        StoreFailure failure = StoreFailure::None;
+        std::string message;
+    };
+
+    static OpenResult Open(const std::filesystem::path& file);
+    static OpenResult OpenInMemory();
+
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+    ~SettingsDatabase();
+
+    // nullopt when the key is missing, holds another type, or the read failed.
+    std::optional<int> ReadInt(std::string_view key) const;
+    std::optional<float> ReadFloat(std::string_view key) const;
+    std::optional<std::string> ReadString(std::string_view key) const;
+    bool Has(std::string_view key) const;
+
+    void WriteInt(std::string_view key, int value);
+    void WriteFloat(std::string_view key, float value);
+    void WriteString(std::string_view key, std::string_view value);
+    void Delete(std::string_view key);
+    void DeleteAll();
+
+  private:
+    struct ConnectionCloser {
+        void operator()(sqlite3* connection) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    explicit SettingsDatabase(std::string name) : name(std::move(name)) {}
+    static OpenResult OpenAt(const std::string& location, std::string name);
+    // Failure None when usable; otherwise what is wrong and how bad it is.
+    OpenResult Prepare();
+    OpenResult CheckExistingTable();
+    OpenResult PrepareStatements();
+
+    template <typename T, typename Extract>
+    std::optional<T> Read(std::string_view key, int kind, Extract extract) const;
+    template <typename Bind>
+    void Write(std::string_view key, int kind, Bind bindValue);
+    // Runs a statement that takes only the key; a failure is logged.
+    void RunKeyStatement(sqlite3_stmt* statement, std::string_view key, const char* action);
+    void LogFailure(const char* action, std::string_view key) const;
+
+    std::string name;  // for log messages
+    // Declared before the statements so that they are finalized first.
+    std::unique_ptr<sqlite3, ConnectionCloser> connection;
+    Statement selectValue;
+    Statement upsertValue;
+    Statement selectKey;
+    Statement deleteKey;
+    Statement deleteAll;
+};
+
+}  // namespace engine

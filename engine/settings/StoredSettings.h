@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SettingsDatabase;
+
+// The player's persistent key-value settings: integers, floats and strings by key, kept in an
+// SQLite file. Every Set/Delete is committed before it returns, so it survives the process
+// being killed right after.
+//
+// Rules the game can rely on:
+// - Reading a missing key gives the caller's default.
+// - Reading a key stored with another type also gives the caller's default (GetFloat of an
+//   integer key does not convert). Setting a key with another type replaces the old value.
+// - Keys are any UTF-8 strings, compared byte for byte; the empty string is a key too.
+// - The store never throws and never takes the game down: a store that cannot be opened or is
+//   damaged is renamed to "<file>.damaged-<time>" (with its -wal/-shm files), the error is
+//   logged and a fresh store starts. If no store file can be made at all, the settings live in
+//   memory for this run (IsInMemory()) and an error is logged. A failing read gives the
+//   default, a failing write is logged and dropped.
+// - Main thread only.
+class StoredSettings {
+  public:
+    // Opens or creates the store at `file`, creating its folders. Never null.
+    static std::unique_ptr<StoredSettings> Open(const std::filesystem::path& file);
+    // A store that lives in memory only; File() is empty.
+    static std::unique_ptr<StoredSettings> OpenInMemory();
+
+    // The store the game reads and writes. The app (or a test) sets it; when none is set, a
+    // lazily made in-memory store is returned so that nothing crashes.
+    static StoredSettings& Current();
+    // Does not take ownership. A store that is destroyed while current stops being current.
+    static void SetCurrent(StoredSettings* settings);
+
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+    ~StoredSettings();
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    // NaN and infinities are kept as they are.
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    void SetFloat(std::string_view key, float value);
+    // Strings are kept byte for byte, embedded NULs included.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // The file asked for (also after falling back to memory); empty for OpenInMemory().
+    const std::filesystem::path& File() const { return file; }
+    bool IsInMemory() const { return inMemory; }
+
+  private:
+    StoredSettings(std::filesystem::path file, std::unique_ptr<SettingsDatabase> database,
+                   bool inMemory);
+    static std::unique_ptr<StoredSettings> FallBackToMemory(const std::filesystem::path& file);
+
+    std::filesystem::path file;
+    std::unique_ptr<SettingsDatabase> database;  // null only if even memory failed
+    bool inMemory;
+};
+
+}  // namespace engine
