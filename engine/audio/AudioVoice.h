@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+// One playing sound: a clip with its loop, volume and pitch. Plays flat (not placed in
+// the world). When the device is silent, or has no source left for this voice, the voice
+// plays on the device clock instead: it is playing for Length() / pitch seconds of
+// AudioDevice::Update time, then stops. A voice may outlive its device. Main thread only.
+class AudioVoice {
+  public:
+    // Far beyond any musical use; keeps the silent clock finite.
+    static constexpr float MAX_PITCH = 255.0f;
+
+    explicit AudioVoice(AudioDevice& device);
+    // Stops the sound.
+    ~AudioVoice();
+    AudioVoice(const AudioVoice&) = delete;
+    AudioVoice& operator=(const AudioVoice&) = delete;
+
+    // A different clip stops the voice; setting the clip it already has changes nothing.
+    void SetClip(std::shared_ptr<const AudioClip> clip);
+    const std::shared_ptr<const AudioClip>& Clip() const { return clip; }
+    // Takes effect at once, also while playing: turning it off lets the current pass end.
+    void SetLoop(bool loop);
+    bool Loop() const { return loop; }
+    // Clamped to 0..1.
+    void SetVolume(float volume);
+    float Volume() const { return volume; }
+    // Playback speed (and so pitch) factor, clamped to 0..MAX_PITCH; 0 holds the sound.
+    void SetPitch(float pitch);
+    float Pitch() const { return pitch; }
+
+    // Plays the clip from its start, restarting it when already playing. Without a clip,
+    // or with an empty one, the voice stays stopped.
+    void Play();
+    void Stop();
+    bool IsPlaying() const;
+
+  private:
+    bool OnSource() const;
+    double ClipSeconds() const;
+    // Seconds into the clip reached by clock playback.
+    double ClockPosition() const;
+    // Restarts clock playback's bookkeeping from now, before the loop or pitch change.
+    void Rebase();
+    void TakeSource();
+
+    std::shared_ptr<AudioCore> core;
+    std::shared_ptr<const AudioClip> clip;
+    unsigned int source = 0;  // an OpenAL source name; 0 when the voice has none
+    bool loop = false;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool playingOnSource = false;
+    bool playingOnClock = false;
+    double clockStart = 0.0;
+    double clockPlayed = 0.0;
+};
+
+}  // namespace engine
