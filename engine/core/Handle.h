@@ -37,13 +37,19 @@ class Handle {
     T* operator->() const { return &Checked(); }
     T& operator*() const { return Checked(); }
 
-    // Equality is identity; a destroyed object's handle also equals nullptr.
-    friend bool operator==(const Handle& a, const Handle& b) { return a.ptr == b.ptr; }
+    // Equality is identity (the same object, not just the same address: a new object at
+    // a freed address is another object); a destroyed object's handle equals nullptr.
+    friend bool operator==(const Handle& a, const Handle& b) {
+        return a.ptr == b.ptr && SameLife(a.life, b.life);
+    }
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
     template <class U>
     friend bool operator==(const Handle& a, const Handle<U>& b) {
-        return static_cast<const void*>(a.Raw()) == static_cast<const void*>(b.Raw());
+        return static_cast<const void*>(a.Raw()) == static_cast<const void*>(b.Raw()) &&
+               SameLife(a.life, b.LifeOfHandle());
     }
+
+    const std::weak_ptr<const void>& LifeOfHandle() const { return life; }
 
     // Dynamic cast to a related type; an empty handle when the object is not a U.
     template <class U>
@@ -55,6 +61,10 @@ class Handle {
     const T* Raw() const { return ptr; }
 
   private:
+    static bool SameLife(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    }
+
     T& Checked() const {
         T* object = Get();
         if (!object) {

@@ -267,3 +267,15 @@ TEST_F(LifecycleTest, FindObjectsAcrossScenes) {
     EXPECT_TRUE(found[1] == c);
     EXPECT_EQ(engine.FindObjectsOfType<Recorder>(true).size(), 3u);
 }
+
+TEST_F(LifecycleTest, HandleOfDestroyedObjectNeverEqualsALaterOne) {
+    auto first = SceneObject::Create("first");
+    Handle<SceneObject> old = first;
+    DestroyImmediate(first);
+    // Allocate until an object lands at the freed address (or give up).
+    std::vector<Handle<SceneObject>> made;
+    for (int i = 0; i < 64; ++i) {
+        made.push_back(SceneObject::Create("later"));
+        EXPECT_FALSE(made.back() == old);
+    }
+}
