@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/JsonFields.h"
+
+namespace engine {
+
+// The file a loader is asked to read.
+struct AssetFile {
+    std::string resourcePath;    // "Meshes/house_0"
+    std::filesystem::path path;  // the content root joined with the file name
+
+    // Logs "<file>: <pointer>: <message>" as an error; the pointer may be empty.
+    void Error(std::string_view pointer, std::string_view message) const;
+    void Warning(std::string_view pointer, std::string_view message) const;
+};
+
+// The whole file; nullopt with a logged error naming the file when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const AssetFile& file);
+std::optional<std::string> ReadFileText(const AssetFile& file);
+// The file parsed as JSON; nullopt with a logged error (with the line of a syntax error).
+std::optional<Json> ReadJsonFile(const AssetFile& file);
+
+// JSON that keeps its keys in the order they were added, for files people read.
+using OrderedJson = nlohmann::ordered_json;
+OrderedJson ToOrderedJson(const Json& json);
+
+// Writes the JSON through a temporary file renamed into place, so that a failed write never
+// leaves a truncated asset. Floats are written in their shortest form that reads back as
+// the same float. False with a logged error.
+bool WriteJsonFile(const std::filesystem::path& path, OrderedJson json);
+
+// A readable type name for messages ("engine::Mesh").
+std::string TypeDisplayName(const std::type_info& type);
+
+}  // namespace engine

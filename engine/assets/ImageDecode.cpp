@@ -1,0 +1,51 @@
+#include "engine/assets/ImageDecode.h"
+
+#include <climits>
+
+// The one place that compiles stb_image. PNG and JPEG only; a bad file cannot ask for a
+// picture larger than any texture could hold.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+static_assert(engine::MAX_IMAGE_SIZE == STBI_MAX_DIMENSIONS);
+
+namespace engine {
+
+std::optional<DecodedPixels> DecodeImagePixels(std::span<const std::uint8_t> bytes,
+                                               std::string& error) {
+    if (bytes.empty()) {
+        error = "the file is empty";
+        return std::nullopt;
+    }
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        error = "the file is too large";
+        return std::nullopt;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
+                                          &height, &channels, 4);
+    if (!data) {
+        error = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+        return std::nullopt;
+    }
+    DecodedPixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(data);
+    return pixels;
+}
+
+}  // namespace engine
