@@ -1,0 +1,32 @@
+#include "game/GameComponents.h"
+
+#include "game/board/BaseChunk.h"
+#include "game/board/Chunk.h"
+#include "game/board/Level.h"
+#include "game/board/LevelInfoByType.h"
+#include "game/board/ObjectPart.h"
+#include "game/board/ObjectPartSettings.h"
+#include "game/board/TouchManager.h"
+#include "game/levels/LevelComponents.h"
+#include "game/levels/ProgressManager.h"
+#include "game/presentation/effects/EffectHandler.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    // Puzzle board.
+    registry.Register<BaseChunk>();
+    registry.Register<Chunk>();
+    registry.Register<ObjectPart>();
+    registry.Register<Level>();
+    registry.Register<TouchManager>();
+    registry.RegisterSettings<ObjectPartSettings>();
+    registry.RegisterSettings<LevelInfoByTypeIntegration>();
+    // Level catalogue and progression.
+    RegisterLevelComponents(registry);
+    registry.Register<ProgressManager>();
+    // Presentation.
+    registry.Register<EffectHandler>();
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "game/common/Singleton.h"
+
+namespace engine {
+class EventSystem;
+}
+
+namespace game {
+
+// The gate of user-interface input: the event system stays off while at least one object
+// holds input disabled. Object parts get their pointer callbacks from the engine directly
+// and do not go through it.
+class TouchManager : public Singleton<TouchManager> {
+    PW_COMPONENT(TouchManager)
+  public:
+    // Opens the debug window; nothing in the game raises it.
+    static inline engine::Event<> OnDebug;
+
+    // `who` is any object, compared by identity; the caller passes itself. A second disable
+    // by the same object adds nothing.
+    static void DisableInput(const void* who);
+    // Input comes back on when the last holder enables; an enable by an object that holds
+    // nothing changes nothing.
+    static void EnableInput(const void* who);
+
+    // Whether any object holds input disabled.
+    static bool IsInputDisabled() { return !disableObjects.empty(); }
+
+    void Visit(engine::FieldVisitor& v) override;
+
+    engine::Handle<engine::EventSystem> mainEventSystem;
+
+  protected:
+    void Awake() override;
+
+  private:
+    void SetEventSystemEnabled(bool enabled);
+
+    static inline std::vector<const void*> disableObjects;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// One analytics call as the kit receives it: the event name, the level number (none for
+// bonus levels) and the score (none where the kit call takes no score).
+struct TrackedLevelEvent {
+    std::string name;
+    std::optional<int> level;
+    std::optional<int> score;
+
+    friend bool operator==(const TrackedLevelEvent&, const TrackedLevelEvent&) = default;
+};
+
+// Stands in for the kit's analytics until it is wired up: the facade's tracking calls are
+// kept here, in order, for whoever wants to read them.
+class AnalyticsRecorder {
+  public:
+    static void Record(TrackedLevelEvent event);
+    static const std::vector<TrackedLevelEvent>& Events();
+    static void Clear();
+};
+
+}  // namespace game

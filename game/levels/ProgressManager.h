@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "game/common/Singleton.h"
+#include "game/levels/StoredSettingsKeys.h"
+
+namespace game {
+
+// The player's progress. Nothing is kept in memory: every read goes to the stored settings
+// and every write goes there at once.
+class ProgressManager : public Singleton<ProgressManager> {
+    PW_COMPONENT(ProgressManager)
+  public:
+    static constexpr std::string_view LAST_COMPLETED_LEVEL_KEY =
+        StoredSettingsKeys::LAST_COMPLETED_LEVEL;
+    static constexpr std::string_view COINS_COUNT_KEY = StoredSettingsKeys::COINS_COUNT;
+
+    // Raised with the new total on every write, also when it is unchanged.
+    static inline engine::Event<int> OnCoinsCountChanged;
+
+    int LastCompletedLevel() const;
+    void SetLastCompletedLevel(int value);
+    int CoinsCount() const;
+    void SetCoinsCount(int value);
+};
+
+}  // namespace game
