@@ -331,6 +331,23 @@ void SettingsDatabase::Delete(std::string_view key) {
     RunKeyStatement(deleteKey.get(), key, "delete");
 }
 
+std::vector<std::string> SettingsDatabase::Keys() const {
+    std::vector<std::string> keys;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(connection.get(), "SELECT key FROM settings ORDER BY key", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        Log::Error("stored settings: cannot list the keys of " + name + ": " +
+                   sqlite3_errmsg(connection.get()));
+        return keys;
+    }
+    Statement statement(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+    }
+    return keys;
+}
+
 void SettingsDatabase::DeleteAll() {
     sqlite3_stmt* statement = deleteAll.get();
     ResetOnExit reset(statement);

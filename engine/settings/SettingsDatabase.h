@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,6 +42,8 @@ class SettingsDatabase {
     std::optional<float> ReadFloat(std::string_view key) const;
     std::optional<std::string> ReadString(std::string_view key) const;
     bool Has(std::string_view key) const;
+    // Every key, in byte order.
+    std::vector<std::string> Keys() const;
 
     void WriteInt(std::string_view key, int value);
     void WriteFloat(std::string_view key, float value);

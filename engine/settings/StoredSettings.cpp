@@ -150,6 +150,10 @@ bool StoredSettings::HasKey(std::string_view key) const {
     return database ? database->Has(key) : false;
 }
 
+std::vector<std::string> StoredSettings::Keys() const {
+    return database ? database->Keys() : std::vector<std::string>{};
+}
+
 void StoredSettings::DeleteKey(std::string_view key) {
     if (database) {
         database->Delete(key);

@@ -160,3 +160,13 @@ TEST_F(SettingsTest, InMemoryStoreKeepsValuesButNoFile) {
 }
 
 }  // namespace
+
+TEST(StoredSettingsKeys, ListsEveryKeyOnce) {
+    auto store = engine::StoredSettings::OpenInMemory();
+    store->SetInt("b", 1);
+    store->SetString("a", "x");
+    store->SetFloat("b", 2.0f);
+    store->SetInt("c", 3);
+    store->DeleteKey("c");
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b"}));
+}
