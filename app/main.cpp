@@ -1,9 +1,21 @@
 #include <cstdio>
 
-#include "engine/core/Engine.h"
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/Headless.h"
+#include "app/Windowed.h"
 
-int main() {
-    engine::Engine engine;
-    std::puts("Piecewise");
-    return 0;
+int main(int argc, char** argv) {
+    app::Options options;
+    if (auto status = app::ParseCommandLine(argc, argv, options)) {
+        return *status;
+    }
+    if (!options.viewPath.empty()) {
+        return app::RunView(options);
+    }
+    if (options.headless) {
+        return app::RunHeadless(options);
+    }
+    return app::RunWindowed(options);
 }

@@ -1,0 +1,186 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Plane.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "game/board/ObjectPart.h"
+#include "game/kit/AbTestController.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vector3;
+
+bool FindPart(const game::PartColumns& columns, const engine::Handle<game::ObjectPart>& part,
+              int& column, int& row) {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        for (int j = 0; j < columns[i].Count(); ++j) {
+            if (columns[i][j] == part) {
+                column = static_cast<int>(i);
+                row = j;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Distance the pointer moves per frame, in world units.
+constexpr float DRAG_STEP = 0.04f;
+constexpr float LEVEL_TIME_LIMIT = 600.0f;
+
+}  // namespace
+
+std::optional<PlannedDrag> PlanNextDrag(const game::PartColumns& home,
+                                        const game::PartColumns& current, bool swapsAllowed) {
+    for (size_t c = 0; c < home.size(); ++c) {
+        for (int r = 0; r < home[c].Count(); ++r) {
+            const auto& wanted = home[c][r];
+            if (current[c][r] == wanted) {
+                continue;
+            }
+            int x = 0;
+            int y = 0;
+            if (!FindPart(current, wanted, x, y)) {
+                return std::nullopt;
+            }
+            const int column = static_cast<int>(c);
+            if (x == column || y == r) {
+                return PlannedDrag{x, y, column, r, false};
+            }
+            if (swapsAllowed) {
+                return PlannedDrag{x, y, column, r, true};
+            }
+            // Into the column along its row when that row is not done yet; otherwise first
+            // up or down its own column (to the right of the finished ones) to row r.
+            if (y >= r) {
+                return PlannedDrag{x, y, column, y, false};
+            }
+            return PlannedDrag{x, y, x, r, false};
+        }
+    }
+    return std::nullopt;
+}
+
+void Autoplayer::Frame() {
+    engine.Step(step);
+    elapsed += step;
+}
+
+bool Autoplayer::StepUntil(const std::function<bool()>& condition, float limitSeconds) {
+    for (float waited = 0.0f; waited < limitSeconds; waited += step) {
+        if (condition()) {
+            return true;
+        }
+        Frame();
+    }
+    return condition();
+}
+
+bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
+    engine::Camera* camera = engine::Camera::Main().Get();
+    if (!camera) {
+        return false;
+    }
+    auto part = level.CurrentObjectParts()[drag.fromColumn][drag.fromRow];
+    auto collider = part->GetComponent<engine::Collider>();
+    const Vector3 grip = collider ? collider->WorldBounds().center : part->Owner().Position();
+    const Vector3 pressScreen = camera->WorldToScreenPoint(grip);
+
+    // The pointer's point on the board plane; the part follows its movement there.
+    const engine::Plane board(Vector3(0, 0, 1), Vector3(0));
+    const engine::Ray ray = camera->ScreenPointToRay(pressScreen);
+    float enter = 0.0f;
+    if (!board.Raycast(ray, enter)) {
+        return false;
+    }
+    Vector3 pointer = ray.GetPoint(enter);
+
+    const auto& slots = level.ObjectPartsStartPositions();
+    const Vector3 from = slots[drag.fromColumn][drag.fromRow];
+    const Vector3 to = slots[drag.toColumn][drag.toRow];
+    // Waypoints as offsets of the part from its slot. A swap goes round the other slots:
+    // off to the corner between rows and columns next to the target, then straight in.
+    std::vector<Vector3> waypoints;
+    if (drag.diagonal) {
+        const float dx = std::copysign(0.5f, from.x - to.x);
+        const float dy = std::copysign(0.5f, from.y - to.y);
+        const int nextColumn = drag.toColumn + (dx > 0 ? 1 : -1);
+        const int nextRow = drag.toRow + (dy > 0 ? 1 : -1);
+        const float spacingX = std::fabs(slots.at(nextColumn)[drag.toRow].x - to.x);
+        const float spacingY = std::fabs(slots[drag.toColumn].at(nextRow).y - to.y);
+        const Vector3 corner = to + Vector3(dx * spacingX, dy * spacingY, 0.0f);
+        const float sx = std::copysign(0.5f * spacingX, to.x - from.x);
+        const float sy = std::copysign(0.5f * spacingY, to.y - from.y);
+        waypoints.push_back(from + Vector3(sx, sy, 0.0f));
+        waypoints.push_back(Vector3(corner.x, from.y + sy, from.z));
+        waypoints.push_back(corner);
+    }
+    waypoints.push_back(to);
+
+    engine::InputSystem::Inject().PointerDown(engine::Vector2(camera->WorldToScreenPoint(pointer)));
+    Frame();
+    Vector3 partPosition = from;
+    for (const Vector3& target : waypoints) {
+        while (glm::length(Vector3(target.x - partPosition.x, target.y - partPosition.y, 0)) >
+               1e-4f) {
+            Vector3 delta(target.x - partPosition.x, target.y - partPosition.y, 0.0f);
+            if (glm::length(delta) > DRAG_STEP) {
+                delta = glm::normalize(delta) * DRAG_STEP;
+            }
+            partPosition += delta;
+            pointer += delta;
+            engine::InputSystem::Inject().PointerMove(
+                engine::Vector2(camera->WorldToScreenPoint(pointer)));
+            Frame();
+            if (elapsed > LEVEL_TIME_LIMIT) {
+                return false;
+            }
+        }
+    }
+    engine::InputSystem::Inject().PointerUp();
+    Frame();
+    return true;
+}
+
+AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {
+    AutoplayResult result;
+    elapsed = 0.0f;
+    using State = game::Level::LevelState;
+    auto playable = [&] { return !level || level->CurrentLevelState() != State::Show; };
+    if (!StepUntil(playable, 30.0f)) {
+        result.failure = "the level never left its show animation";
+        return result;
+    }
+    const bool swaps =
+        game::AbTestController::IsDiagonalControl() || game::AbTestController::IsFixedControl();
+    const int limit = 64;
+    while (level && !level->IsLevelEnded()) {
+        if (!StepUntil([&] { return !level || level->MovedObjectParts().empty(); }, 30.0f)) {
+            result.failure = "parts kept travelling";
+            break;
+        }
+        if (!level || level->IsLevelEnded()) {
+            break;
+        }
+        auto drag = PlanNextDrag(level->ObjectParts(), level->CurrentObjectParts(), swaps);
+        if (!drag) {
+            result.failure = "solved board that did not win";
+            break;
+        }
+        if (result.moves >= limit || !Drag(*level, *drag)) {
+            result.failure = "gave up after " + std::to_string(result.moves) + " moves";
+            break;
+        }
+        ++result.moves;
+    }
+    result.won = level && level->IsLevelEnded();
+    result.seconds = elapsed;
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
+    CLI::App cli{"Piecewise: a 3D slide puzzle"};
+    cli.add_flag("--headless", options.headless, "no window, no audio device, fixed time steps");
+    cli.add_option("--autoplay", options.autoplay, "a solver plays N levels and prints them")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", options.dataDir, "where the player's data is kept");
+    cli.add_option("--content-dir", options.contentDir, "the content root")
+        ->check(CLI::ExistingDirectory);
+    auto* view = cli.add_option("--view", options.viewPath, "render a prefab to a PNG");
+    auto* out = cli.add_option("--out", options.outFile, "the PNG written by --view");
+    std::string size;
+    auto* sizeOption = cli.add_option("--size", size, "picture size for --view, WxH");
+    cli.add_option("--seed", options.seed, "seed of the random generator (tests)");
+    view->needs(out);
+    out->needs(view);
+    sizeOption->needs(view);
+    try {
+        cli.parse(argc, argv);
+        if (!size.empty()) {
+            std::smatch match;
+            static const std::regex pattern(R"((\d{1,5})x(\d{1,5}))");
+            if (!std::regex_match(size, match, pattern)) {
+                throw CLI::ValidationError("--size", "expected WxH, for example 512x512");
+            }
+            options.width = std::stoi(match[1]);
+            options.height = std::stoi(match[2]);
+            if (options.width < 1 || options.height < 1 || options.width > 8192 ||
+                options.height > 8192) {
+                throw CLI::ValidationError("--size", "each side must be 1 to 8192 pixels");
+            }
+        }
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error);
+    }
+    if (options.autoplay > 0) {
+        options.headless = true;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int autoplay = 0;  // levels the solver plays; 0 = none
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::string viewPath;  // --view: a prefab to render
+    std::filesystem::path outFile;
+    int width = 540;
+    int height = 960;
+    std::optional<unsigned> seed;
+};
+
+// Parses the command line. On --help or an error it prints and returns the exit status.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace app

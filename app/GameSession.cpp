@@ -1,0 +1,49 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/EngineSetup.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/settings/DataDir.h"
+#include "game/GameComponents.h"
+#include "game/flow/LevelChain.h"
+
+namespace app {
+
+void RegisterAllContent() {
+    engine::RegisterEngineContent();
+    auto& registry = engine::ComponentRegistry::Default();
+    game::RegisterGameComponents(registry);
+    registry.Register<game::LevelChain>();
+}
+
+bool GameSession::Start(const Options& options, bool withAudioDevice) {
+    RegisterAllContent();
+    if (!options.contentDir.empty()) {
+        engine::Resources::SetRoot(options.contentDir);
+    }
+    const auto dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
+    settings = engine::StoredSettings::Open(dataDir / engine::SETTINGS_FILE_NAME);
+    engine::StoredSettings::SetCurrent(settings.get());
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+    }
+
+    engine = std::make_unique<engine::Engine>();
+    engine::AddStandardSystems(
+        *engine, withAudioDevice ? engine::AudioDevice::Open() : engine::AudioDevice::OpenSilent());
+    // The splash scene comes first in the build list; until it exists the game opens on
+    // the main scene directly.
+    engine::SceneManager::SetBuildList({"Scenes/Splash", "Scenes/Main"});
+    if (!engine::SceneManager::LoadScene(1)) {
+        std::fprintf(stderr, "piecewise: cannot load the main scene from %s\n",
+                     engine::Resources::Root().string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/StoredSettings.h"
+
+namespace app {
+
+// Everything a running game holds: the player's store, the engine with its systems and the
+// loaded main scene. The window and the headless runs drive its engine.
+class GameSession {
+  public:
+    // Registers content types, opens the store and the engine. False with a printed
+    // message when the game cannot start (for example, the main scene is missing).
+    bool Start(const Options& options, bool withAudioDevice);
+
+    engine::Engine& Engine() { return *engine; }
+
+  private:
+    std::unique_ptr<engine::StoredSettings> settings;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+// Registers the engine's and the game's component types and asset loaders.
+void RegisterAllContent();
+
+}  // namespace app

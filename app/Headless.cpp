@@ -1,0 +1,96 @@
+#include "app/Headless.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/GameSession.h"
+#include "engine/graphics/Screen.h"
+#include "game/board/Level.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ProgressManager.h"
+
+namespace app {
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+// Headless without autoplay runs this long and stops, so it never spins forever.
+constexpr int IDLE_FRAMES = 600;
+
+std::string Join(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const auto& path : paths) {
+        text += (text.empty() ? "" : ",") + path;
+    }
+    return text.empty() ? "-" : text;
+}
+
+// Steps until the level manager holds a playable level other than `previous`.
+engine::Handle<game::Level> WaitForLevel(engine::Engine& engine,
+                                         const engine::Handle<game::BaseLevel>& previous) {
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        auto current = game::LevelManager::Instance().CurrentLevel();
+        if (current && !(current == previous)) {
+            return current.As<game::Level>();
+        }
+        engine.Step(STEP);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    engine::Screen::SetSize(options.width, options.height);
+    GameSession session;
+    if (!session.Start(options, false)) {
+        return 1;
+    }
+    engine::Engine& engine = session.Engine();
+    if (options.autoplay <= 0) {
+        for (int frame = 0; frame < IDLE_FRAMES; ++frame) {
+            engine.Step(STEP);
+        }
+        std::printf("piecewise: ran %d frames headless\n", IDLE_FRAMES);
+        return 0;
+    }
+
+    Autoplayer player(engine, STEP);
+    engine::Handle<game::BaseLevel> previous;
+    int won = 0;
+    float totalSeconds = 0.0f;
+    int totalMoves = 0;
+    for (int played = 0; played < options.autoplay; ++played) {
+        auto level = WaitForLevel(engine, previous);
+        if (!level) {
+            std::printf("level ?: no playable level was created\n");
+            break;
+        }
+        previous = level;
+        const int number = game::ProgressManager::Instance().LastCompletedLevel() + 1;
+        const auto& board = level->CurrentObjectParts();
+        const int columns = static_cast<int>(board.size());
+        const int rows = board.empty() ? 0 : board.front().Count();
+        std::vector<std::string> paths;
+        if (const auto& generator = game::LevelManager::Instance().GetGenerator()) {
+            paths = generator->GetSavedChunks(number).value_or(std::vector<std::string>{});
+        }
+        const AutoplayResult result = player.Play(level);
+        std::printf("level %d  chunks %s  board %dx%d  moves %d  seconds %.2f  %s%s\n", number,
+                    Join(paths).c_str(), columns, rows, result.moves, result.seconds,
+                    result.won ? "won" : "FAILED ", result.failure.c_str());
+        std::fflush(stdout);
+        totalMoves += result.moves;
+        totalSeconds += result.seconds;
+        if (!result.won) {
+            break;
+        }
+        ++won;
+    }
+    std::printf("autoplay: won %d of %d levels, %d moves, %.1f simulated seconds\n", won,
+                options.autoplay, totalMoves, totalSeconds);
+    return won == options.autoplay ? 0 : 1;
+}
+
+}  // namespace app
