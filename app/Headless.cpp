@@ -6,9 +6,11 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "engine/graphics/Screen.h"
+#include "engine/settings/StoredSettings.h"
 #include "game/board/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
+#include "game/levels/StoredSettingsKeys.h"
 
 namespace app {
 
@@ -24,6 +26,20 @@ std::string Join(const std::vector<std::string>& paths) {
         text += (text.empty() ? "" : ",") + path;
     }
     return text.empty() ? "-" : text;
+}
+
+// The chunk paths the catalogue stored for the level it just chose.
+std::vector<std::string> ChosenChunkPaths() {
+    const auto& settings = engine::StoredSettings::Current();
+    std::vector<std::string> paths;
+    for (int k = 0;; ++k) {
+        const std::string key =
+            std::string(game::StoredSettingsKeys::CHUNK_KEY_PREFIX) + std::to_string(k);
+        if (!settings.HasKey(key)) {
+            return paths;
+        }
+        paths.push_back(settings.GetString(key));
+    }
 }
 
 // Steps until the level manager holds a playable level other than `previous`.
@@ -72,10 +88,7 @@ int RunHeadless(const Options& options) {
         const auto& board = level->CurrentObjectParts();
         const int columns = static_cast<int>(board.size());
         const int rows = board.empty() ? 0 : board.front().Count();
-        std::vector<std::string> paths;
-        if (const auto& generator = game::LevelManager::Instance().GetGenerator()) {
-            paths = generator->GetSavedChunks(number).value_or(std::vector<std::string>{});
-        }
+        const std::vector<std::string> paths = ChosenChunkPaths();
         const AutoplayResult result = player.Play(level);
         std::printf("level %d  chunks %s  board %dx%d  moves %d  seconds %.2f  %s%s\n", number,
                     Join(paths).c_str(), columns, rows, result.moves, result.seconds,

@@ -1,17 +1,45 @@
 #include "app/Windowed.h"
 
 #include <cstdio>
+#include <string>
+
+#include "app/GameSession.h"
+#include "engine/assets/Resources.h"
+#include "engine/platform/GameWindow.h"
+#include "engine/scene_render/PrefabPreview.h"
 
 namespace app {
 
-int RunWindowed(const Options&) {
-    std::fprintf(stderr, "piecewise: the window mode is not built yet; try --headless\n");
-    return 1;
+int RunWindowed(const Options& options) {
+    GameSession session;
+    if (!session.Start(options, true)) {
+        return 1;
+    }
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    auto window = engine::GameWindow::Open(session.Engine(), windowOptions);
+    if (!window) {
+        std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");
+        return 1;
+    }
+    window->Run();
+    return 0;
 }
 
-int RunView(const Options&) {
-    std::fprintf(stderr, "piecewise: --view is not built yet\n");
-    return 1;
+int RunView(const Options& options) {
+    RegisterAllContent();
+    if (!options.contentDir.empty()) {
+        engine::Resources::SetRoot(options.contentDir);
+    }
+    std::string error;
+    if (!engine::RenderPrefabToPng(options.viewPath, options.outFile, options.width, options.height,
+                                   &error)) {
+        std::fprintf(stderr, "piecewise: --view %s: %s\n", options.viewPath.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("wrote %s\n", options.outFile.string().c_str());
+    return 0;
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "engine/physics/PointerCallbackSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene_render/SceneRenderComponents.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiComponents.h"
@@ -35,6 +36,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<TrailRenderer>();
     registry.Register<AudioSource>();
     RegisterUiComponents(registry);
+    RegisterSceneRenderComponents(registry);
 }
 
 void RegisterEngineContent() {

@@ -1,0 +1,248 @@
+#include "engine/platform/GameWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/PointerMapping.h"
+#include "engine/platform/SdlKeys.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/GraphicsDeviceNative.h"
+#include "engine/scene_render/SceneRenderer.h"
+#include "engine/ui/TextInput.h"
+
+namespace engine {
+
+namespace {
+
+InputQueue* Queue(Engine& engine) {
+    auto* input = engine.GetSystem<InputSystem>();
+    return input ? &input->Queue() : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options) {
+    std::shared_ptr<GraphicsDevice> device =
+        GraphicsDevice::CreateWindowed(options.title, options.width, options.height);
+    if (!device) {
+        return nullptr;
+    }
+    return std::unique_ptr<GameWindow>(new GameWindow(engine, std::move(device), options));
+}
+
+GameWindow::GameWindow(Engine& engine, std::shared_ptr<GraphicsDevice> device,
+                       WindowOptions options)
+    : engine(engine), device(std::move(device)), options(std::move(options)) {
+    if (!engine.GetSystem<InputSystem>()) {
+        engine.AddSystem(std::make_unique<InputSystem>());
+    }
+    sceneRenderer = engine.GetSystem<SceneRenderer>();
+    if (sceneRenderer) {
+        sceneRenderer->SetDevice(this->device);
+    } else {
+        sceneRenderer = &static_cast<SceneRenderer&>(
+            engine.AddSystem(std::make_unique<SceneRenderer>(this->device)));
+    }
+    UpdateScreenSize();
+    float dpi = 0.0f;
+    SDL_Window* window = NativeWindow(*this->device);
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0.0f) {
+        const PixelSize units = this->device->WindowSize();
+        const PixelSize pixels = this->device->DrawableSize();
+        Screen::SetDpi(units.width > 0 ? dpi * pixels.width / units.width : dpi);
+    }
+    Log::Info("Window opened on " + this->device->Description());
+}
+
+GameWindow::~GameWindow() {
+    // The renderer would otherwise keep drawing into a window nobody shows.
+    if (sceneRenderer && sceneRenderer->Device() == device.get()) {
+        sceneRenderer->SetDevice(nullptr);
+    }
+}
+
+void GameWindow::Run() {
+    while (PumpEvents()) {
+        const int rate = PaceRate();
+        Frame(pacer.NextDelta());
+        pacer.Wait(rate);
+    }
+}
+
+void GameWindow::Frame(float deltaTime) {
+    engine.Step(deltaTime);
+    device->SwapBuffers();
+}
+
+int GameWindow::PaceRate() {
+    const int target = Time::TargetFrameRate();
+    if (!pacedTarget || *pacedTarget != target) {
+        pacedTarget = target;
+        vsync = device->SetVsync(target <= 0);
+        if (target > 0) {
+            vsync = false;
+        }
+    }
+    if (target > 0) {
+        return target;
+    }
+    // Swaps may stop waiting for the display (a minimised window, some drivers): the cap
+    // keeps the loop from spinning then, and costs nothing while they do wait.
+    const bool minimised = (SDL_GetWindowFlags(NativeWindow(*device)) & SDL_WINDOW_MINIMIZED) != 0;
+    return vsync && !minimised ? VSYNC_CAP : FALLBACK_FRAME_RATE;
+}
+
+bool GameWindow::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+    }
+    UpdateTextInput();
+    return !quitRequested;
+}
+
+void GameWindow::HandleEvent(const SDL_Event& event) {
+    InputQueue* queue = Queue(engine);
+    const Uint32 windowId = SDL_GetWindowID(NativeWindow(*device));
+    const auto pointerAt = [&](int x, int y) {
+        return WindowToScreenPixels({static_cast<float>(x), static_cast<float>(y)},
+                                    device->WindowSize(), device->DrawableSize());
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID != windowId) {
+                break;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quitRequested = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                UpdateScreenSize();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseHeld();
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (event.key.repeat != 0) {
+                break;
+            }
+            if (event.key.keysym.sym == SDLK_ESCAPE && options.quitOnEscape) {
+                quitRequested = true;
+                break;
+            }
+            const KeyCode key = KeyFromSdl(event.key.keysym.sym);
+            if (key != KeyCode::None && queue) {
+                queue->KeyDown(key);
+                heldKeys.insert(key);
+            }
+            break;
+        }
+        case SDL_KEYUP: {
+            const KeyCode key = KeyFromSdl(event.key.keysym.sym);
+            if (key != KeyCode::None && queue && heldKeys.erase(key) > 0) {
+                queue->KeyUp(key);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            TextInput::PushText(event.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events; SDL's mouse copies of them are dropped.
+            const int button = ButtonFromSdl(event.button.button);
+            if (event.button.which == SDL_TOUCH_MOUSEID || button < 0 || !queue ||
+                (button == 0 && primaryFinger)) {
+                break;
+            }
+            const Vector2 at = pointerAt(event.button.x, event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                queue->PointerDown(at, button);
+                heldButtons.insert(button);
+            } else if (heldButtons.erase(button) > 0) {
+                queue->PointerUp(at, button);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && queue) {
+                queue->PointerMove(pointerAt(event.motion.x, event.motion.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!queue) {
+                break;
+            }
+            const long long finger = static_cast<long long>(event.tfinger.fingerId);
+            const Vector2 at =
+                TouchToScreenPixels({event.tfinger.x, event.tfinger.y}, device->DrawableSize());
+            if (event.type == SDL_FINGERDOWN) {
+                if (!primaryFinger && !heldButtons.contains(0)) {
+                    primaryFinger = finger;
+                    queue->PointerDown(at, 0);
+                }
+            } else if (primaryFinger && *primaryFinger == finger) {
+                if (event.type == SDL_FINGERMOTION) {
+                    queue->PointerMove(at);
+                } else {
+                    queue->PointerUp(at, 0);
+                    primaryFinger.reset();
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GameWindow::ReleaseHeld() {
+    // Ups that happen while another window has the focus never reach us.
+    InputQueue* queue = Queue(engine);
+    if (queue) {
+        for (int button : heldButtons) {
+            queue->PointerUp(button);
+        }
+        if (primaryFinger) {
+            queue->PointerUp(0);
+        }
+        for (KeyCode key : heldKeys) {
+            queue->KeyUp(key);
+        }
+    }
+    heldButtons.clear();
+    heldKeys.clear();
+    primaryFinger.reset();
+}
+
+void GameWindow::UpdateScreenSize() {
+    const PixelSize size = device->DrawableSize();
+    if (size.width > 0 && size.height > 0) {
+        Screen::SetSize(size.width, size.height);
+    }
+}
+
+void GameWindow::UpdateTextInput() {
+    const bool wanted = TextInput::IsWanted();
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/input/KeyCode.h"
+#include "engine/platform/FramePacer.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+class GraphicsDevice;
+class SceneRenderer;
+
+struct WindowOptions {
+    std::string title = "Piecewise";
+    // Window units; portrait like a phone.
+    int width = 540;
+    int height = 960;
+    bool quitOnEscape = true;
+};
+
+// The game in a window: a visible, resizable, high-DPI aware window drawn by the engine's
+// SceneRenderer, and the frame loop on the real clock.
+//
+// Each frame: the platform's events are pumped (pointer, touch and keys into the input
+// system's queue, typed text into TextInput, size changes into Screen), the engine steps
+// by the real time since the last frame, the picture is shown, and the loop sleeps to
+// hold Time::TargetFrameRate(); a rate of 0 or below follows the display (vsync, capped
+// at VSYNC_CAP), or FALLBACK_FRAME_RATE where vsync is not to be had.
+//
+// Pointer positions are drawable pixels with the origin at the bottom left, like Screen.
+// The first finger of a touch screen is the pointer (button 0).
+//
+// The window must be closed (destroyed) before its engine.
+class GameWindow {
+  public:
+    // Without a target rate and without vsync (or while minimised).
+    static constexpr int FALLBACK_FRAME_RATE = 60;
+    // With vsync: never faster than this, should swaps not wait.
+    static constexpr int VSYNC_CAP = 240;
+
+    // Opens the window and hands it to the engine's SceneRenderer (added when the engine
+    // has none); adds an InputSystem when the engine has none. Nullptr with a logged
+    // error when no window can be opened.
+    static std::unique_ptr<GameWindow> Open(Engine& engine, const WindowOptions& options = {});
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Runs frames until the window is closed, Escape is pressed (with quitOnEscape) or
+    // Quit is called.
+    void Run();
+    // Handles the waiting platform events; false once the window is to close.
+    bool PumpEvents();
+    // One frame: step the engine by deltaTime and show the picture.
+    void Frame(float deltaTime);
+    void Quit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+    GraphicsDevice& Device() const { return *device; }
+
+  private:
+    GameWindow(Engine& engine, std::shared_ptr<GraphicsDevice> device, WindowOptions options);
+    void HandleEvent(const SDL_Event& event);
+    void UpdateScreenSize();
+    void UpdateTextInput();
+    // The rate to pace to, switching vsync on or off as the target frame rate says.
+    int PaceRate();
+    void ReleaseHeld();
+
+    Engine& engine;
+    std::shared_ptr<GraphicsDevice> device;
+    SceneRenderer* sceneRenderer = nullptr;
+    WindowOptions options;
+    FramePacer pacer;
+    bool quitRequested = false;
+    std::optional<int> pacedTarget;
+    bool vsync = false;
+    std::optional<long long> primaryFinger;
+    std::set<int> heldButtons;
+    std::set<KeyCode> heldKeys;
+};
+
+}  // namespace engine
