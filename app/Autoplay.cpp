@@ -126,8 +126,10 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
     Frame();
     Vector3 partPosition = from;
     for (const Vector3& target : waypoints) {
-        while (glm::length(Vector3(target.x - partPosition.x, target.y - partPosition.y, 0)) >
-               1e-4f) {
+        // A win ends the drag: the player lets go once the object is whole.
+        while (!level.IsLevelEnded() &&
+               glm::length(Vector3(target.x - partPosition.x, target.y - partPosition.y, 0)) >
+                   1e-4f) {
             Vector3 delta(target.x - partPosition.x, target.y - partPosition.y, 0.0f);
             if (glm::length(delta) > DRAG_STEP) {
                 delta = glm::normalize(delta) * DRAG_STEP;

@@ -20,6 +20,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     std::string size;
     auto* sizeOption = cli.add_option("--size", size, "picture size for --view, WxH");
     cli.add_option("--seed", options.seed, "seed of the random generator (tests)");
+    cli.add_option("--snapshot", options.snapshot,
+                   "headless: write a PNG of the main camera when the run ends");
+    cli.add_option("--frames", options.frames, "headless without autoplay: frames to run")
+        ->check(CLI::Range(1, 1000000));
     view->needs(out);
     out->needs(view);
     sizeOption->needs(view);

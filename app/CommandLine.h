@@ -16,6 +16,10 @@ struct Options {
     int width = 540;
     int height = 960;
     std::optional<unsigned> seed;
+    // Headless: a picture of the main camera at the end of the run.
+    std::filesystem::path snapshot;
+    // Headless without autoplay: frames to run.
+    int frames = 600;
 };
 
 // Parses the command line. On --help or an error it prints and returns the exit status.

@@ -5,7 +5,9 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Screen.h"
+#include "engine/scene_render/SceneRenderer.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/board/Level.h"
 #include "game/levels/LevelManager.h"
@@ -17,8 +19,6 @@ namespace app {
 namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
-// Headless without autoplay runs this long and stops, so it never spins forever.
-constexpr int IDLE_FRAMES = 600;
 
 std::string Join(const std::vector<std::string>& paths) {
     std::string text;
@@ -55,6 +55,20 @@ engine::Handle<game::Level> WaitForLevel(engine::Engine& engine,
     return nullptr;
 }
 
+bool WriteSnapshot(const Options& options) {
+    if (options.snapshot.empty()) {
+        return true;
+    }
+    engine::Camera* camera = engine::Camera::Main().Get();
+    std::string error = "there is no main camera";
+    if (!camera || !engine::WriteCameraPng(*camera, options.width, options.height, options.snapshot,
+                                           false, &error)) {
+        std::fprintf(stderr, "piecewise: --snapshot: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -65,11 +79,11 @@ int RunHeadless(const Options& options) {
     }
     engine::Engine& engine = session.Engine();
     if (options.autoplay <= 0) {
-        for (int frame = 0; frame < IDLE_FRAMES; ++frame) {
+        for (int frame = 0; frame < options.frames; ++frame) {
             engine.Step(STEP);
         }
-        std::printf("piecewise: ran %d frames headless\n", IDLE_FRAMES);
-        return 0;
+        std::printf("piecewise: ran %d frames headless\n", options.frames);
+        return WriteSnapshot(options) ? 0 : 1;
     }
 
     Autoplayer player(engine, STEP);
@@ -103,7 +117,8 @@ int RunHeadless(const Options& options) {
     }
     std::printf("autoplay: won %d of %d levels, %d moves, %.1f simulated seconds\n", won,
                 options.autoplay, totalMoves, totalSeconds);
-    return won == options.autoplay ? 0 : 1;
+    const bool snapshotWritten = WriteSnapshot(options);
+    return won == options.autoplay && snapshotWritten ? 0 : 1;
 }
 
 }  // namespace app
