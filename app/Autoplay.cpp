@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/graphics/Camera.h"
@@ -105,7 +106,8 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
     const Vector3 to = slots[drag.toColumn][drag.toRow];
     // Waypoints as offsets of the part from its slot. A swap goes round the other slots:
     // off to the corner between rows and columns next to the target, then straight in.
-    std::vector<Vector3> waypoints;
+    std::array<Vector3, 4> waypoints{};
+    size_t waypointCount = 0;
     if (drag.diagonal) {
         const float dx = std::copysign(0.5f, from.x - to.x);
         const float dy = std::copysign(0.5f, from.y - to.y);
@@ -116,16 +118,17 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
         const Vector3 corner = to + Vector3(dx * spacingX, dy * spacingY, 0.0f);
         const float sx = std::copysign(0.5f * spacingX, to.x - from.x);
         const float sy = std::copysign(0.5f * spacingY, to.y - from.y);
-        waypoints.push_back(from + Vector3(sx, sy, 0.0f));
-        waypoints.push_back(Vector3(corner.x, from.y + sy, from.z));
-        waypoints.push_back(corner);
+        waypoints[waypointCount++] = from + Vector3(sx, sy, 0.0f);
+        waypoints[waypointCount++] = Vector3(corner.x, from.y + sy, from.z);
+        waypoints[waypointCount++] = corner;
     }
-    waypoints.push_back(to);
+    waypoints[waypointCount++] = to;
 
     engine::InputSystem::Inject().PointerDown(engine::Vector2(camera->WorldToScreenPoint(pointer)));
     Frame();
     Vector3 partPosition = from;
-    for (const Vector3& target : waypoints) {
+    for (size_t w = 0; w < waypointCount; ++w) {
+        const Vector3& target = waypoints[w];
         // A win ends the drag: the player lets go once the object is whole.
         while (!level.IsLevelEnded() &&
                glm::length(Vector3(target.x - partPosition.x, target.y - partPosition.y, 0)) >
