@@ -5,14 +5,14 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Screen.h"
 #include "engine/scene_render/SceneRenderer.h"
-#include "engine/settings/StoredSettings.h"
 #include "game/board/Level.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
-#include "game/levels/StoredSettingsKeys.h"
 
 namespace app {
 
@@ -28,18 +28,23 @@ std::string Join(const std::vector<std::string>& paths) {
     return text.empty() ? "-" : text;
 }
 
-// The chunk paths the catalogue stored for the level it just chose.
+// The resource paths of the chunk assets the current level was built from.
 std::vector<std::string> ChosenChunkPaths() {
-    const auto& settings = engine::StoredSettings::Current();
     std::vector<std::string> paths;
-    for (int k = 0;; ++k) {
-        const std::string key =
-            std::string(game::StoredSettingsKeys::CHUNK_KEY_PREFIX) + std::to_string(k);
-        if (!settings.HasKey(key)) {
-            return paths;
-        }
-        paths.push_back(settings.GetString(key));
+    const auto& generator = game::LevelManager::Instance().levelByChunkGenerator;
+    if (!generator) {
+        return paths;
     }
+    const auto prefabs = engine::Resources::FindLoaded<engine::Prefab>();
+    for (const auto& chunk : generator->ActiveChunksPrefabs()) {
+        for (const auto& prefab : prefabs) {
+            if (chunk && &prefab->Root() == &chunk->Owner()) {
+                paths.push_back(prefab->ResourcePath());
+                break;
+            }
+        }
+    }
+    return paths;
 }
 
 // Steps until the level manager holds a playable level other than `previous`.
@@ -104,9 +109,11 @@ int RunHeadless(const Options& options) {
         const int rows = board.empty() ? 0 : board.front().Count();
         const std::vector<std::string> paths = ChosenChunkPaths();
         const AutoplayResult result = player.Play(level);
-        std::printf("level %d  chunks %s  board %dx%d  moves %d  seconds %.2f  %s%s\n", number,
-                    Join(paths).c_str(), columns, rows, result.moves, result.seconds,
-                    result.won ? "won" : "FAILED ", result.failure.c_str());
+        const bool bonus = level->CurrentChunk() &&
+                           level->CurrentChunk()->GetChunkType() == game::ChunkType::Bonus;
+        std::printf("level %d%s  chunks %s  board %dx%d  moves %d  seconds %.2f  %s%s\n", number,
+                    bonus ? " (bonus)" : "", Join(paths).c_str(), columns, rows, result.moves,
+                    result.seconds, result.won ? "won" : "FAILED ", result.failure.c_str());
         std::fflush(stdout);
         totalMoves += result.moves;
         totalSeconds += result.seconds;

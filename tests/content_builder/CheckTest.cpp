@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "BuilderFixture.h"
+#include "tools/builder/Check.h"
+
+namespace content::builder::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+Json& ChunkFields(Json& prefab) {
+    return prefab["root"]["components"][0]["fields"];
+}
+
+// Spoils one file of a built folder.
+struct Spoiler {
+    const char* name;
+    const char* file;
+    std::function<void(Json&)> spoil;
+    // Every one of these appears in one problem.
+    std::vector<std::string> expected;
+};
+
+const Spoiler SPOILERS[] = {
+    {"PartMissingFromTheStart",
+     "Chunks/a/apple.prefab.json",
+     [](Json& j) {
+         auto& parts = ChunkFields(j)["randomPartColumns"][0]["parts"];
+         parts.erase(parts.begin());
+     },
+     {"Chunks/a/apple.prefab.json", "missing from randomPartColumns"}},
+    {"MaterialWithoutFactor",
+     "Materials/Part.mat.json",
+     [](Json& j) { j.erase("floats"); },
+     {"Chunks/a/apple.prefab.json", "Materials/Part", "\"_Factor\""}},
+    {"MaterialWithoutUnfilledColour",
+     "Materials/Part.mat.json",
+     [](Json& j) { j["colors"].erase("_UnFilledColor"); },
+     {"Materials/Part", "\"_UnFilledColor\""}},
+    {"ColumnsOutOfOrder",
+     "Chunks/b/cat.prefab.json",
+     [](Json& j) { std::swap(ChunkFields(j)["allParts"][0], ChunkFields(j)["allParts"][2]); },
+     {"Chunks/b/cat.prefab.json", "not ordered by x"}},
+    {"ColumnBottomUp",
+     "Chunks/b/cat.prefab.json",
+     [](Json& j) {
+         auto& parts = ChunkFields(j)["allParts"][1]["parts"];
+         std::reverse(parts.begin(), parts.end());
+     },
+     {"Chunks/b/cat.prefab.json", "not top part first"}},
+    {"ColumnTooShort",
+     "Chunks/b/cat.prefab.json",
+     [](Json& j) {
+         for (const char* list : {"allParts", "randomPartColumns"}) {
+             ChunkFields(j)[list][1]["parts"].erase(0);
+         }
+     },
+     {"Chunks/b/cat.prefab.json", "not a rectangle"}},
+    {"StartAlreadySolved",
+     "Chunks/b/cat.prefab.json",
+     [](Json& j) { ChunkFields(j)["randomPartColumns"] = ChunkFields(j)["allParts"]; },
+     {"Chunks/b/cat.prefab.json", "won before it starts"}},
+    {"PartWithoutCollider",
+     "Chunks/a/apple.prefab.json",
+     [](Json& j) {
+         auto& components = j["root"]["children"][1]["children"][0]["components"];
+         for (auto it = components.begin(); it != components.end(); ++it) {
+             if ((*it)["type"] == "BoxCollider") {
+                 components.erase(it);
+                 break;
+             }
+         }
+     },
+     {"Chunks/a/apple.prefab.json", "Part_0_1", "no enabled collider"}},
+    {"PathThatLoadsNothing",
+     "Generator.asset.json",
+     [](Json& j) { j["fields"]["chunkPathsByGroups"][0]["paths"].push_back("Chunks/a/gone"); },
+     {"Generator.asset.json", "Chunks/a/gone", "does not load as a chunk"}},
+    {"GroupTooSmallForTheCount",
+     "Generator.asset.json",
+     [](Json& j) { j["fields"]["chunksCountInfo"]["maxChunksCount"] = 9; },
+     {"Generator.asset.json", "group A", "may ask for 9"}},
+    {"SequenceNamesAMissingGroup",
+     "Generator.asset.json",
+     [](Json& j) { j["fields"]["chunkPathsByGroups"].erase(4); },
+     {"Generator.asset.json", "group E", "chunkPathsByGroups lacks"}},
+    {"GroupWithoutEndChunk",
+     "Generator.asset.json",
+     [](Json& j) { j["fields"]["endChunks"].erase(0); },
+     {"Generator.asset.json", "endChunks has no chunk of group"}},
+};
+
+class CheckTest : public BuiltContentTest, public ::testing::WithParamInterface<Spoiler> {};
+
+TEST_P(CheckTest, SpoiledContentIsReportedByFileAndProblem) {
+    const Spoiler& spoiler = GetParam();
+    const fs::path dir = CopyOfBuilt(std::string("spoiled-") + spoiler.name);
+    Json json = ReadJson(dir / spoiler.file);
+    spoiler.spoil(json);
+    WriteJson(dir / spoiler.file, json);
+
+    const CheckReport report = CheckContent(dir);
+    EXPECT_FALSE(report.Ok());
+    const auto found =
+        std::find_if(report.problems.begin(), report.problems.end(), [&](const auto& p) {
+            return std::all_of(
+                spoiler.expected.begin(), spoiler.expected.end(),
+                [&](const std::string& text) { return p.find(text) != std::string::npos; });
+        });
+    EXPECT_NE(found, report.problems.end()) << "no problem names all of the expected texts; got:\n"
+                                            << ::testing::PrintToString(report.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spoilers, CheckTest, ::testing::ValuesIn(SPOILERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckFolderTest, MissingFolderIsAProblem) {
+    const CheckReport report = CheckContent(FreshDir("missing") / "nothing-here");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_THAT(report.problems[0], ::testing::HasSubstr("no such content folder"));
+}
+
+TEST(CheckFolderTest, EmptyFolderLacksTheCatalogue) {
+    const CheckReport report = CheckContent(FreshDir("empty"));
+    EXPECT_FALSE(report.Ok());
+    EXPECT_THAT(report.problems.front(), ::testing::HasSubstr("Generator.asset.json"));
+}
+
+}  // namespace
+}  // namespace content::builder::test

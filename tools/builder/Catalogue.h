@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "game/board/BaseChunk.h"
+#include "game/levels/ChunkPathRecords.h"
+#include "game/levels/Generator.h"
+
+namespace content::builder {
+
+// The chunk assets the catalogue is made from, loaded through Resources (so that each one
+// knows its asset file), in build order.
+struct CatalogueChunks {
+    std::vector<engine::Handle<game::BaseChunk>> levels;  // ordinary puzzle chunks
+    std::vector<engine::Handle<game::BaseChunk>> bonus;
+    std::vector<engine::Handle<game::BaseChunk>> starts;
+    std::vector<engine::Handle<game::BaseChunk>> ends;
+};
+
+// How the levels follow each other.
+inline constexpr int LEVELS_PER_GROUP = 5;
+inline constexpr int LEVELS_WITHOUT_REPEAT = 5;
+inline constexpr int BONUS_INTERVAL = 5;
+inline constexpr int PREGENERATED_LEVELS = 10;
+inline constexpr int COUNT_CURVE_LAST_LEVEL = 40;
+
+// Per-group path records of the chunks, in the order their groups first occur.
+std::vector<game::ChunkPathsByGroup> SortPathByGroup(
+    const std::vector<engine::Handle<game::BaseChunk>>& chunks);
+// The resource path of a chunk asset; empty when it comes from no loaded asset.
+std::string ResourcePathOf(const game::BaseChunk& chunk);
+
+// The catalogue with every editor-set field filled. previousAllChunks is the allChunks list
+// of the catalogue being replaced: remote configuration names chunks by their index in it,
+// so known paths keep their places and new ones are added at the end. Throws
+// std::invalid_argument when a chunk comes from no loaded asset.
+void FillCatalogue(game::Generator& generator, const CatalogueChunks& chunks,
+                   const std::vector<std::string>& previousAllChunks);
+
+}  // namespace content::builder

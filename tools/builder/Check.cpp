@@ -1,0 +1,280 @@
+#include "tools/builder/Check.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/assets/AssetExtensions.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "game/board/Level.h"
+#include "game/board/ObjectPartSettings.h"
+#include "game/levels/Generator.h"
+#include "tools/builder/AssetPaths.h"
+#include "tools/builder/ChunkCheck.h"
+#include "tools/builder/ContentTypes.h"
+#include "tools/builder/ResourceScope.h"
+
+namespace content::builder {
+
+namespace {
+
+const char* GroupName(game::ChunkGroup group) {
+    static const char* NAMES[] = {"A", "B", "C", "D", "E"};
+    const int index = static_cast<int>(group);
+    return index >= 0 && index < 5 ? NAMES[index] : "?";
+}
+
+std::string PrefabFile(const std::string& path) {
+    return path + engine::PREFAB_EXTENSION;
+}
+
+class Checker {
+  public:
+    explicit Checker(CheckReport& report) : report(report) {}
+
+    void Run();
+
+  private:
+    void Problem(const std::string& file, const std::string& what) {
+        report.problems.push_back(file + ": " + what);
+    }
+    // The chunk at path, loaded once; none (with a problem naming where the path was found)
+    // when it does not load as a chunk.
+    engine::Handle<game::BaseChunk> Chunk(const std::string& path, const std::string& where);
+    void Paths();
+    void Groups();
+    void Framing();
+    void LevelAsset();
+    void PartSettings();
+
+    CheckReport& report;
+    LogCapture log;
+    std::shared_ptr<game::Generator> generator;
+    const std::string catalogueFile = std::string(GENERATOR_PATH) + engine::SETTINGS_EXTENSION;
+    std::map<std::string, engine::Handle<game::BaseChunk>> chunks;
+    std::set<std::string> failed;
+    std::set<std::string> reportedMaterials;
+};
+
+engine::Handle<game::BaseChunk> Checker::Chunk(const std::string& path, const std::string& where) {
+    ++report.paths;
+    if (auto it = chunks.find(path); it != chunks.end()) {
+        return it->second;
+    }
+    if (failed.contains(path)) {
+        return nullptr;
+    }
+    log.Take();
+    engine::Handle<game::BaseChunk> chunk = generator->PrefabByPath(path);
+    if (!chunk) {
+        const std::string logged = log.Take();
+        Problem(catalogueFile, where + " '" + path + "' does not load as a chunk" +
+                                   (logged.empty() ? "" : ":\n    " + logged));
+        failed.insert(path);
+        return nullptr;
+    }
+    chunks[path] = chunk;
+    ++report.chunks;
+    CheckChunk(*chunk, PrefabFile(path), report.problems, &reportedMaterials);
+    return chunk;
+}
+
+void Checker::Paths() {
+    auto each = [&](const std::vector<std::string>& paths, const std::string& list) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            Chunk(paths[i], list + "[" + std::to_string(i) + "]");
+        }
+    };
+    each(generator->allChunks, "allChunks");
+    for (const auto& record : generator->chunkPathsByGroups) {
+        const std::string list =
+            std::string("chunkPathsByGroups (group ") + GroupName(record.chunkGroup) + ")";
+        for (size_t i = 0; i < record.paths.size(); ++i) {
+            const auto chunk = Chunk(record.paths[i], list + ".paths[" + std::to_string(i) + "]");
+            if (chunk && chunk->GetChunkGroup() != record.chunkGroup) {
+                Problem(PrefabFile(record.paths[i]), std::string("stands in group ") +
+                                                         GroupName(record.chunkGroup) +
+                                                         " of the catalogue but is of group " +
+                                                         GroupName(chunk->GetChunkGroup()));
+            }
+            if (chunk && chunk->GetChunkType() != game::ChunkType::Game) {
+                Problem(PrefabFile(record.paths[i]), "is a bonus chunk among the ordinary ones");
+            }
+            if (std::find(generator->allChunks.begin(), generator->allChunks.end(),
+                          record.paths[i]) == generator->allChunks.end()) {
+                Problem(catalogueFile, list + " names '" + record.paths[i] +
+                                           "', which allChunks lacks (a saved choice of it would "
+                                           "be thrown away)");
+            }
+        }
+    }
+    for (auto* records : {&generator->startChunks, &generator->endChunks}) {
+        const std::string list = records == &generator->startChunks ? "startChunks" : "endChunks";
+        for (const auto& record : *records) {
+            each(record.paths, list + " (group " + GroupName(record.chunkGroup) + ")");
+        }
+    }
+    each(generator->bonusChunkPaths, "bonusChunkPaths");
+    each(generator->pregeneratedBonusChunksPaths, "pregeneratedBonusChunksPaths");
+    for (const std::vector<std::string>* list :
+         {&generator->bonusChunkPaths, &generator->pregeneratedBonusChunksPaths}) {
+        for (const auto& path : *list) {
+            if (auto it = chunks.find(path);
+                it != chunks.end() && it->second->GetChunkType() != game::ChunkType::Bonus) {
+                Problem(PrefabFile(path), "is listed as a bonus level but is not a bonus chunk");
+            }
+        }
+    }
+    for (size_t i = 0; i < generator->pregeneratedChunksPaths.size(); ++i) {
+        each(generator->pregeneratedChunksPaths[i].paths,
+             "pregeneratedChunksPaths[" + std::to_string(i) + "].paths");
+    }
+    std::set<std::string> unique;
+    for (const auto& path : generator->allChunks) {
+        if (!unique.insert(path).second) {
+            Problem(catalogueFile,
+                    "allChunks names '" + path + "' twice: remote indices would be ambiguous");
+        }
+    }
+}
+
+// Every group the sequence names must exist and hold as many chunks as a level may ask for.
+void Checker::Groups() {
+    if (generator->levelsCountForGroup < 1) {
+        Problem(catalogueFile, "levelsCountForGroup must be at least 1");
+    }
+    if (generator->chunkGroupsSequence.empty()) {
+        Problem(catalogueFile, "chunkGroupsSequence is empty");
+    }
+    const auto& count = generator->chunksCountInfo;
+    const int needed = std::max(count.minChunksCount, count.maxChunksCount);
+    if (count.minChunksCount < 1) {
+        Problem(catalogueFile, "chunksCountInfo.minChunksCount must be at least 1");
+    }
+    std::set<game::ChunkGroup> done;
+    for (const game::ChunkGroup group : generator->chunkGroupsSequence) {
+        if (!done.insert(group).second) {
+            continue;
+        }
+        const auto record =
+            std::find_if(generator->chunkPathsByGroups.begin(), generator->chunkPathsByGroups.end(),
+                         [&](const auto& r) { return r.chunkGroup == group; });
+        if (record == generator->chunkPathsByGroups.end()) {
+            Problem(catalogueFile, std::string("chunkGroupsSequence names group ") +
+                                       GroupName(group) + ", which chunkPathsByGroups lacks");
+            continue;
+        }
+        int loadable = 0;
+        for (const auto& path : record->paths) {
+            loadable += chunks.contains(path) ? 1 : 0;
+        }
+        if (loadable < needed) {
+            Problem(catalogueFile, std::string("group ") + GroupName(group) + " holds " +
+                                       std::to_string(loadable) +
+                                       " loadable chunk(s), but a level "
+                                       "may ask for " +
+                                       std::to_string(needed));
+        }
+    }
+}
+
+// Start and end chunks frame a level by the group of its last chunk: every group that can
+// end a level needs both.
+void Checker::Framing() {
+    std::set<game::ChunkGroup> last;
+    for (const auto& record : generator->chunkPathsByGroups) {
+        for (const auto& path : record.paths) {
+            if (auto it = chunks.find(path); it != chunks.end()) {
+                last.insert(it->second->GetChunkGroup());
+            }
+        }
+    }
+    for (const auto* list :
+         {&generator->bonusChunkPaths, &generator->pregeneratedBonusChunksPaths}) {
+        for (const auto& path : *list) {
+            if (auto it = chunks.find(path); it != chunks.end()) {
+                last.insert(it->second->GetChunkGroup());
+            }
+        }
+    }
+    for (const auto& level : generator->pregeneratedChunksPaths) {
+        if (!level.paths.empty()) {
+            if (auto it = chunks.find(level.paths.back()); it != chunks.end()) {
+                last.insert(it->second->GetChunkGroup());
+            }
+        }
+    }
+    for (auto* records : {&generator->startChunks, &generator->endChunks}) {
+        if (records->empty()) {
+            continue;
+        }
+        const std::string list = records == &generator->startChunks ? "startChunks" : "endChunks";
+        for (const game::ChunkGroup group : last) {
+            const auto record = std::find_if(records->begin(), records->end(),
+                                             [&](const auto& r) { return r.chunkGroup == group; });
+            if (record == records->end() || record->paths.empty()) {
+                Problem(catalogueFile, list + " has no chunk of group " + GroupName(group) +
+                                           ", which can end a level");
+            }
+        }
+    }
+}
+
+void Checker::LevelAsset() {
+    const std::string file = PrefabFile(std::string(LEVEL_PATH));
+    log.Take();
+    auto prefab = engine::Resources::Load<engine::Prefab>(LEVEL_PATH);
+    if (!prefab) {
+        Problem(file, "does not load:\n    " + log.Take());
+        return;
+    }
+    const auto level = prefab->Root().GetComponent<game::Level>();
+    if (!level) {
+        Problem(file, "its root has no Level component");
+        return;
+    }
+    if (!(level->changeObjectsSpeed > 0)) {
+        Problem(file, "changeObjectsSpeed must be positive (parts would never reach a slot)");
+    }
+}
+
+void Checker::PartSettings() {
+    const std::string file = std::string(OBJECT_PART_SETTINGS_PATH) + engine::SETTINGS_EXTENSION;
+    log.Take();
+    if (!engine::Resources::Load<game::ObjectPartSettings>(OBJECT_PART_SETTINGS_PATH)) {
+        Problem(file, "does not load (the lock animation needs it):\n    " + log.Take());
+    }
+}
+
+void Checker::Run() {
+    generator = engine::Resources::Load<game::Generator>(GENERATOR_PATH);
+    if (!generator) {
+        Problem(catalogueFile, "the catalogue does not load:\n    " + log.Take());
+    } else {
+        generator->Initialize();
+        Paths();
+        Groups();
+        Framing();
+    }
+    LevelAsset();
+    PartSettings();
+}
+
+}  // namespace
+
+CheckReport CheckContent(const std::filesystem::path& contentDir) {
+    RegisterContentTypes();
+    CheckReport report;
+    if (!std::filesystem::is_directory(contentDir)) {
+        report.problems.push_back(contentDir.string() + ": no such content folder");
+        return report;
+    }
+    ResourceRootScope scope(contentDir);
+    Checker checker(report);
+    checker.Run();
+    return report;
+}
+
+}  // namespace content::builder
