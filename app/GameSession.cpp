@@ -20,6 +20,14 @@ void RegisterAllContent() {
     registry.Register<game::LevelChain>();
 }
 
+GameSession::~GameSession() {
+    engine.reset();
+    engine::Resources::ClearCache();
+    if (&engine::StoredSettings::Current() == settings.get()) {
+        engine::StoredSettings::SetCurrent(nullptr);
+    }
+}
+
 bool GameSession::Start(const Options& options, bool withAudioDevice) {
     RegisterAllContent();
     if (!options.contentDir.empty()) {

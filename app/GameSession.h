@@ -16,6 +16,9 @@ class GameSession {
     // message when the game cannot start (for example, the main scene is missing).
     bool Start(const Options& options, bool withAudioDevice);
 
+    // Ends the game: the engine first, then the content it cached, then the store.
+    ~GameSession();
+
     engine::Engine& Engine() { return *engine; }
 
   private:

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
+#include <new>
+
 #include "engine/core/Log.h"
 #include "engine/tween/TweenStore.h"
 
@@ -22,8 +24,11 @@ TweenManager& TweenManager::Current() {
     if (currentManager) {
         return *currentManager;
     }
-    static TweenManager fallback;
-    return fallback;
+    // Never destroyed: components of cached prefabs kill their tweens while other statics
+    // are torn down at exit, and they must find a manager then.
+    alignas(TweenManager) static unsigned char storage[sizeof(TweenManager)];
+    static TweenManager* fallback = new (storage) TweenManager();
+    return *fallback;
 }
 
 void TweenManager::SetCurrent(TweenManager* manager) {

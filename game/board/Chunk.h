@@ -30,6 +30,20 @@ class Chunk : public BaseChunk {
     std::shared_ptr<const PartColumns> AllParts();
     std::shared_ptr<const PartColumns> RandomPartColumns();
 
+    // Authoring commands of the content tool; nothing in the game calls them. Recalculate and
+    // FillModulePartMeshRendererDebug save the asset through Prefabs; Resize does not.
+
+    // Keeps randomParts `columns` by `rows`. An empty grid is first made from
+    // randomPartColumns, which also sets columns and rows. A grid of another size keeps the
+    // entries that still fit; new entries stay empty. Throws std::invalid_argument for a
+    // negative size.
+    void Resize();
+    // Rebuilds randomPartColumns from the grid, then saves. Throws std::out_of_range, with
+    // nothing changed or saved, when the grid is smaller than columns by rows.
+    void Recalculate();
+    // Every part below the chunk looks up its mesh renderer, then saves.
+    void FillModulePartMeshRendererDebug();
+
     void Visit(engine::FieldVisitor& v) override;
 
     ChunkInfo chunkInfo;

@@ -10,7 +10,9 @@ void LevelChain::OnEnable() {
         [this](bool, ChunkType, int, bool, float) { LevelManagerOnLevelEnded(); });
 }
 
-void LevelChain::OnDisable() { subscription.Reset(); }
+void LevelChain::OnDisable() {
+    subscription.Reset();
+}
 
 void LevelChain::LevelManagerOnLevelEnded() {
     ++levelsEnded;

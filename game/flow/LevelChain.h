@@ -10,14 +10,14 @@ namespace game {
 // replacing it with the next level, the way claiming the reward does.
 class LevelChain : public engine::Component {
     PW_COMPONENT(LevelChain)
-public:
+  public:
     int LevelsEnded() const { return levelsEnded; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void LevelManagerOnLevelEnded();
 
     engine::Subscription<bool, ChunkType, int, bool, float> subscription;

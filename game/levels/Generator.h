@@ -96,6 +96,15 @@ class Generator : public engine::SettingsAsset {
     static std::string RemovePrePathFromPath(const std::string& path);
     static void RemovePrePathFromPaths(std::vector<std::string>& paths);
 
+    // ---- authoring
+
+    // The chunks' resource paths by group, in the form of chunkPathsByGroups: records in the
+    // order their groups first occur, paths in chunk order. Paths come from
+    // Prefabs::PathByGameObject, so only the content tool gets them; a chunk without an
+    // asset file gives an empty path. A missing chunk throws engine::MissingObjectError.
+    static std::vector<ChunkPathsByGroup> SortPathByGroup(
+        const std::vector<engine::Handle<BaseChunk>>& chunks);
+
     void Visit(engine::FieldVisitor& v) override;
 
     // ---- editor-set

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "game/levels/Generator.h"
+#include "game/levels/GeneratorPrefabsInfo.h"
 #include "game/levels/LevelByChunkGenerator.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/MeshCombiner.h"
@@ -13,6 +14,7 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry) {
     registry.Register<LevelByChunkGenerator>();
     registry.Register<MeshCombiner>();
     registry.RegisterSettings<Generator>();
+    registry.RegisterSettings<GeneratorPrefabsInfo>();
 }
 
 }  // namespace game

@@ -9,9 +9,7 @@
 
 namespace content::builder {
 
-namespace {
-
-std::shared_ptr<engine::Prefab> PrefabOf(const engine::SceneObject& object) {
+std::shared_ptr<engine::Prefab> LoadedPrefabOf(const engine::SceneObject& object) {
     const engine::SceneObject* root = &object;
     while (root->ParentPtr()) {
         root = root->ParentPtr();
@@ -24,10 +22,8 @@ std::shared_ptr<engine::Prefab> PrefabOf(const engine::SceneObject& object) {
     return nullptr;
 }
 
-}  // namespace
-
 std::optional<std::string> AssetFilePathOf(const engine::SceneObject& object) {
-    auto prefab = PrefabOf(object);
+    auto prefab = LoadedPrefabOf(object);
     if (!prefab) {
         return std::nullopt;
     }
@@ -36,7 +32,7 @@ std::optional<std::string> AssetFilePathOf(const engine::SceneObject& object) {
 }
 
 bool SavePrefabOf(const engine::SceneObject& object) {
-    auto prefab = PrefabOf(object);
+    auto prefab = LoadedPrefabOf(object);
     if (!prefab) {
         engine::Log::Error("'" + object.Name() + "' comes from no loaded prefab; nothing saved");
         return false;
@@ -49,6 +45,22 @@ bool SavePrefabOf(const engine::SceneObject& object) {
         return false;
     }
     return engine::SavePrefab(prefab->Root(), file);
+}
+
+PrefabHooksScope::PrefabHooksScope() {
+    game::PrefabAuthoringHooks hooks;
+    hooks.pathByGameObject = AssetFilePathOf;
+    hooks.savePrefab = [this](const engine::SceneObject& object) {
+        ++saves;
+        if (!SavePrefabOf(object)) {
+            ++failedSaves;
+        }
+    };
+    previous = game::Prefabs::SetAuthoringHooks(std::move(hooks));
+}
+
+PrefabHooksScope::~PrefabHooksScope() {
+    game::Prefabs::SetAuthoringHooks(std::move(previous));
 }
 
 }  // namespace content::builder

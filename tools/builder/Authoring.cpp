@@ -6,8 +6,8 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "game/board/Chunk.h"
+#include "game/levels/Prefabs.h"
 #include "tools/builder/AssetFiles.h"
-#include "tools/builder/AuthoringOps.h"
 #include "tools/builder/ChunkCheck.h"
 #include "tools/builder/ContentTypes.h"
 #include "tools/builder/ResourceScope.h"
@@ -40,24 +40,36 @@ AuthoringResult RunAuthoring(const AuthoringRequest& request) {
         result.error = path + engine::PREFAB_EXTENSION + ": its root has no Chunk component";
         return result;
     }
+    // The commands save through the game's Prefabs hooks, as in the content editor.
+    PrefabHooksScope hooks;
     try {
         switch (request.command) {
             case AuthoringCommand::Resize:
-                ResizeGrid(*chunk, request.columns, request.rows);
+                // An empty grid is made from the starting arrangement first; otherwise that
+                // would also reset columns and rows, and the requested size would be lost.
+                if (chunk->randomParts.empty() || chunk->randomParts.front().empty()) {
+                    chunk->Resize();
+                }
+                chunk->columns = request.columns;
+                chunk->rows = request.rows;
+                chunk->Resize();
+                // Resize leaves saving to the editor.
+                game::Prefabs::SavePrefab(chunk->Owner());
                 break;
             case AuthoringCommand::Recalculate:
-                RecalculateStart(*chunk);
+                chunk->Recalculate();
                 break;
             case AuthoringCommand::FillRenderers:
-                FillPartRenderers(*chunk);
+                chunk->FillModulePartMeshRendererDebug();
                 break;
         }
-    } catch (const std::out_of_range& error) {
-        // The grid is smaller than its columns and rows say; nothing is saved.
+    } catch (const std::logic_error& error) {
+        // A grid smaller than its columns and rows say, or a size the chunk refuses; nothing
+        // is saved.
         result.error = path + engine::PREFAB_EXTENSION + ": " + error.what();
         return result;
     }
-    if (!SavePrefabOf(chunk->Owner())) {
+    if (hooks.Saves() == 0 || hooks.FailedSaves() > 0) {
         result.error = path + engine::PREFAB_EXTENSION + ": could not be saved\n    " + log.Take();
         return result;
     }

@@ -13,6 +13,7 @@
 #include "engine/assets/SettingsFile.h"
 #include "engine/render/Image.h"
 #include "game/levels/Generator.h"
+#include "game/levels/GeneratorPrefabsInfo.h"
 #include "tools/builder/AssetPaths.h"
 #include "tools/builder/Backgrounds.h"
 #include "tools/builder/Catalogue.h"
@@ -196,7 +197,7 @@ std::vector<std::string> Builder::PreviousAllChunks() const {
 }
 
 // Reads the staged chunks back through Resources, as the game will, and makes the
-// catalogue from what was loaded.
+// catalogue and its authoring list of chunk assets from what was loaded.
 void Builder::WriteCatalogue() {
     const std::vector<std::string> previous = PreviousAllChunks();
     ResourceRootScope scope(output.StagingRoot());
@@ -221,9 +222,12 @@ void Builder::WriteCatalogue() {
         return;
     }
     auto catalogue = std::make_shared<game::Generator>();
-    FillCatalogue(*catalogue, chunks, previous);
+    auto prefabsInfo = std::make_shared<game::GeneratorPrefabsInfo>();
+    FillCatalogue(*catalogue, *prefabsInfo, chunks, previous);
     catalogue->SetResourcePath(std::string(GENERATOR_PATH));
     WriteSettings(*catalogue);
+    prefabsInfo->SetResourcePath(std::string(GENERATOR_PREFABS_INFO_PATH));
+    WriteSettings(*prefabsInfo);
 }
 
 void Builder::Run() {

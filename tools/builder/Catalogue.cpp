@@ -107,6 +107,47 @@ std::vector<std::string> TestTexts(const std::vector<std::string>& all, const Ch
     return {LevelsText(all, everything), LevelsText(all, perGroup), LevelsText(all, hardest)};
 }
 
+using PrefabList = std::vector<std::shared_ptr<engine::Prefab>>;
+
+PrefabList PrefabsOf(const ChunkList& chunks) {
+    PrefabList prefabs;
+    for (const auto& chunk : chunks) {
+        prefabs.push_back(LoadedPrefabOf(chunk->Owner()));
+    }
+    return prefabs;
+}
+
+ChunkList ChunksOf(const PrefabList& prefabs) {
+    ChunkList chunks;
+    for (const auto& prefab : prefabs) {
+        chunks.push_back(prefab->Root().GetComponent<game::BaseChunk>());
+    }
+    return chunks;
+}
+
+// The pregenerated levels are the easiest boards, one chunk each; the bonus levels follow the
+// same order. The test chunks are the first chunk of each group.
+void FillPrefabsInfo(game::GeneratorPrefabsInfo& info, const CatalogueChunks& chunks) {
+    info.isTest = false;
+    info.insertedLevelNumber = 0;
+    info.pregeneratedChunks.clear();
+    const ChunkList firstLevels = EasiestFirst(chunks.levels);
+    for (size_t i = 0; i < firstLevels.size() && i < PREGENERATED_LEVELS; ++i) {
+        info.pregeneratedChunks.push_back({PrefabsOf({firstLevels[i]})});
+    }
+    info.pregeneratedBonusChunks = PrefabsOf(EasiestFirst(chunks.bonus));
+    info.startChunks = PrefabsOf(chunks.starts);
+    info.endChunks = PrefabsOf(chunks.ends);
+    ChunkList firstOfEachGroup;
+    std::set<game::ChunkGroup> seen;
+    for (const auto& chunk : chunks.levels) {
+        if (seen.insert(chunk->GetChunkGroup()).second) {
+            firstOfEachGroup.push_back(chunk);
+        }
+    }
+    info.testChunks = PrefabsOf(firstOfEachGroup);
+}
+
 }  // namespace
 
 std::string ResourcePathOf(const game::BaseChunk& chunk) {
@@ -114,25 +155,8 @@ std::string ResourcePathOf(const game::BaseChunk& chunk) {
     return file ? game::Generator::RemovePrePathFromPath(*file) : std::string();
 }
 
-std::vector<game::ChunkPathsByGroup> SortPathByGroup(const ChunkList& chunks) {
-    std::vector<game::ChunkPathsByGroup> records;
-    for (const auto& chunk : chunks) {
-        const game::ChunkGroup group = chunk->GetChunkGroup();
-        auto record = std::find_if(records.begin(), records.end(),
-                                   [&](const auto& r) { return r.chunkGroup == group; });
-        if (record == records.end()) {
-            records.push_back({group, {}});
-            record = records.end() - 1;
-        }
-        record->paths.push_back(AssetFilePathOf(chunk->Owner()).value_or(""));
-    }
-    for (auto& record : records) {
-        game::Generator::RemovePrePathFromPaths(record.paths);
-    }
-    return records;
-}
-
-void FillCatalogue(game::Generator& generator, const CatalogueChunks& chunks,
+void FillCatalogue(game::Generator& generator, game::GeneratorPrefabsInfo& prefabsInfo,
+                   const CatalogueChunks& chunks,
                    const std::vector<std::string>& previousAllChunks) {
     for (const ChunkList* list : {&chunks.levels, &chunks.bonus, &chunks.starts, &chunks.ends}) {
         for (const auto& chunk : *list) {
@@ -141,15 +165,20 @@ void FillCatalogue(game::Generator& generator, const CatalogueChunks& chunks,
             }
         }
     }
+    // The game's authoring operations find asset files through these hooks.
+    PrefabHooksScope hooks;
+    FillPrefabsInfo(prefabsInfo, chunks);
+
     // Chunks paths.
     generator.pregeneratedChunksPaths.clear();
-    const ChunkList firstLevels = EasiestFirst(chunks.levels);
-    for (size_t i = 0; i < firstLevels.size() && i < PREGENERATED_LEVELS; ++i) {
-        generator.pregeneratedChunksPaths.push_back({{ResourcePathOf(*firstLevels[i])}});
+    for (std::vector<std::string> paths : prefabsInfo.PregeneratedChunksInfo()) {
+        game::Generator::RemovePrePathFromPaths(paths);
+        generator.pregeneratedChunksPaths.push_back({std::move(paths)});
     }
-    generator.pregeneratedBonusChunksPaths = PathsOf(EasiestFirst(chunks.bonus));
-    generator.startChunks = SortPathByGroup(chunks.starts);
-    generator.endChunks = SortPathByGroup(chunks.ends);
+    generator.pregeneratedBonusChunksPaths = prefabsInfo.PregeneratedBonusChunksInfo();
+    game::Generator::RemovePrePathFromPaths(generator.pregeneratedBonusChunksPaths);
+    generator.startChunks = game::Generator::SortPathByGroup(ChunksOf(prefabsInfo.StartChunks()));
+    generator.endChunks = game::Generator::SortPathByGroup(ChunksOf(prefabsInfo.EndChunks()));
     std::vector<std::string> current = PathsOf(chunks.levels);
     for (const ChunkList* list : {&chunks.bonus, &chunks.starts, &chunks.ends}) {
         const auto paths = PathsOf(*list);
@@ -157,7 +186,7 @@ void FillCatalogue(game::Generator& generator, const CatalogueChunks& chunks,
     }
     generator.allChunks = StableAllChunks(previousAllChunks, current);
     generator.bonusChunkPaths = PathsOf(chunks.bonus);
-    generator.chunkPathsByGroups = SortPathByGroup(chunks.levels);
+    generator.chunkPathsByGroups = game::Generator::SortPathByGroup(chunks.levels);
 
     // Generation info: each group lasts five levels; after the warm-up groups A and B the
     // harder groups come round twice as often.

@@ -7,6 +7,7 @@
 #include "game/board/BaseChunk.h"
 #include "game/levels/ChunkPathRecords.h"
 #include "game/levels/Generator.h"
+#include "game/levels/GeneratorPrefabsInfo.h"
 
 namespace content::builder {
 
@@ -26,17 +27,18 @@ inline constexpr int BONUS_INTERVAL = 5;
 inline constexpr int PREGENERATED_LEVELS = 10;
 inline constexpr int COUNT_CURVE_LAST_LEVEL = 40;
 
-// Per-group path records of the chunks, in the order their groups first occur.
-std::vector<game::ChunkPathsByGroup> SortPathByGroup(
-    const std::vector<engine::Handle<game::BaseChunk>>& chunks);
 // The resource path of a chunk asset; empty when it comes from no loaded asset.
 std::string ResourcePathOf(const game::BaseChunk& chunk);
 
-// The catalogue with every editor-set field filled. previousAllChunks is the allChunks list
-// of the catalogue being replaced: remote configuration names chunks by their index in it,
-// so known paths keep their places and new ones are added at the end. Throws
-// std::invalid_argument when a chunk comes from no loaded asset.
-void FillCatalogue(game::Generator& generator, const CatalogueChunks& chunks,
+// The catalogue with every editor-set field filled, and its authoring list of chunk assets
+// (start and end chunks, pregenerated and bonus levels, one test chunk per group); the
+// catalogue's lists of those are made from the authoring list by the game's own operations.
+// previousAllChunks is the allChunks list of the catalogue being replaced: remote
+// configuration names chunks by their index in it, so known paths keep their places and new
+// ones are added at the end. Throws std::invalid_argument when a chunk comes from no loaded
+// asset.
+void FillCatalogue(game::Generator& generator, game::GeneratorPrefabsInfo& prefabsInfo,
+                   const CatalogueChunks& chunks,
                    const std::vector<std::string>& previousAllChunks);
 
 }  // namespace content::builder

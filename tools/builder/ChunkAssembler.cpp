@@ -13,7 +13,6 @@
 #include "game/board/Chunk.h"
 #include "game/board/ObjectPart.h"
 #include "tools/builder/AssetPaths.h"
-#include "tools/builder/AuthoringOps.h"
 #include "tools/builder/EngineMesh.h"
 #include "tools/builder/Tuning.h"
 #include "tools/content/ContentError.h"
@@ -151,8 +150,10 @@ AssembledAsset AssembleChunk(const ChunkModel& model, const SharedAssets& shared
             AddMeshObject(*root, "FullObject", model.objectPosition, full, shared.objectMaterial);
         whole.SetActive(false);
         chunk->fullObject = whole.Self();
-        FillPartRenderers(*chunk);
-        FillAuthoringGrid(*chunk);
+        // The chunk's own authoring commands. No Prefabs hooks are installed while the build
+        // assembles, so their save does nothing: the build writes the prefab itself.
+        chunk->FillModulePartMeshRendererDebug();
+        chunk->Resize();
     } else {
         Handle<game::BaseChunk> chunk = root->AddComponent<game::BaseChunk>();
         Classify(*chunk, source);
