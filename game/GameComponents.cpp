@@ -9,6 +9,8 @@
 #include "game/board/TouchManager.h"
 #include "game/levels/LevelComponents.h"
 #include "game/levels/ProgressManager.h"
+#include "game/presentation/background/BackgroundController.h"
+#include "game/presentation/background/BackgroundObject.h"
 #include "game/presentation/effects/EffectHandler.h"
 
 namespace game {
@@ -27,6 +29,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ProgressManager>();
     // Presentation.
     registry.Register<EffectHandler>();
+    registry.Register<BackgroundController>();
+    registry.Register<BackgroundObject>();
 }
 
 }  // namespace game

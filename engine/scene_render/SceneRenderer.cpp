@@ -157,10 +157,11 @@ SceneRenderStats SceneRenderer::RenderFrame(RenderTarget& target) {
     scratch->Gather(*assets);
     // Cameras that clear only depth, or draw into part of the picture, leave the rest.
     renderer->Clear(target, Color::Black());
+    DrawUi(target, true, stats);
     for (Camera* camera : scratch->cameras) {
         DrawCamera(target, *camera, *scratch, stats);
     }
-    DrawUi(target, stats);
+    DrawUi(target, false, stats);
     lastStats = stats;
     return stats;
 }
@@ -201,9 +202,10 @@ Image SceneRenderer::RenderCameraToImage(Camera& camera, int width, int height, 
         ScreenSizeScope screen({width, height});
         scratch->Gather(*assets);
         renderer->Clear(*target, Color::Clear());
+        DrawUi(*target, true, stats);
         DrawCamera(*target, camera, *scratch, stats);
         if (includeUi) {
-            DrawUi(*target, stats);
+            DrawUi(*target, false, stats);
         }
     }
     lastStats = stats;
@@ -297,8 +299,13 @@ void SceneRenderer::DrawCamera(RenderTarget& target, Camera& camera, SceneFrame&
     }
 }
 
-void SceneRenderer::DrawUi(RenderTarget& target, SceneRenderStats& stats) {
-    const UiDrawList list = BuildUiDrawList();
+void SceneRenderer::DrawUi(RenderTarget& target, bool behindScene, SceneRenderStats& stats) {
+    UiDrawList list;
+    for (const Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        if (canvas->drawBehindScene == behindScene) {
+            AppendUiDrawList(*canvas, list);
+        }
+    }
     if (list.items.empty()) {
         return;
     }

@@ -32,11 +32,11 @@ struct SceneRenderStats {
     RenderStats render;  // of the 3D passes
 };
 
-// Draws the loaded scenes in the frame loop's drawing phase: every enabled camera by
-// increasing depth (mesh renderers, line renderers, trails and particle emitters on the
-// layers it sees), then every root canvas on top. Assets become GPU resources on first
-// use and again when they change (GpuAssetCache); texts are drawn with SDL_ttf into
-// textures kept in a small cache.
+// Draws the loaded scenes in the frame loop's drawing phase: the backdrop canvases
+// (Canvas::drawBehindScene), every enabled camera by increasing depth (mesh renderers, line
+// renderers, trails and particle emitters on the layers it sees), then every other root
+// canvas on top. Assets become GPU resources on first use and again when they change
+// (GpuAssetCache); texts are drawn with SDL_ttf into textures kept in a small cache.
 //
 // With a device it draws every frame into the device's window, or into the frame target
 // when one is set. Without one it draws nothing in the frame loop; an off-screen request
@@ -65,9 +65,9 @@ class SceneRenderer : public EngineSystem {
     // for the duration when they differ (cameras and canvases measure against it).
     SceneRenderStats RenderFrame(RenderTarget& target);
 
-    // One camera (no UI unless asked) into an off-screen picture of width x height,
-    // rows from the top. Empty with a logged error when no device can be had or the size
-    // is not possible.
+    // One camera over the backdrop canvases (the other canvases only when asked) into an
+    // off-screen picture of width x height, rows from the top. Empty with a logged error
+    // when no device can be had or the size is not possible.
     Image RenderCameraToImage(Camera& camera, int width, int height, bool includeUi = false);
     // RenderFrame into an off-screen picture of width x height, rows from the top.
     Image RenderSceneToImage(int width, int height);
@@ -84,7 +84,8 @@ class SceneRenderer : public EngineSystem {
     void BeginFrame();
     void DrawCamera(RenderTarget& target, Camera& camera, SceneFrame& frame,
                     SceneRenderStats& stats);
-    void DrawUi(RenderTarget& target, SceneRenderStats& stats);
+    // The root canvases that draw behind the scene, or those that draw over it.
+    void DrawUi(RenderTarget& target, bool behindScene, SceneRenderStats& stats);
 
     std::shared_ptr<GraphicsDevice> device;
     bool drawsFrames = false;

@@ -34,6 +34,7 @@ void Canvas::Visit(FieldVisitor& v) {
     v.Field("sortOrder", sortOrder);
     v.Field("referenceResolution", referenceResolution);
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
+    v.Field("drawBehindScene", drawBehindScene);
 }
 
 void Canvas::Awake() {

@@ -17,13 +17,20 @@ namespace engine {
 // Canvases are drawn by ascending sortOrder (equal orders in scene order); inside one,
 // later siblings draw on top. A canvas below another canvas is not a root: it lays out
 // and draws as an ordinary element of the outer one.
+//
+// A root canvas with drawBehindScene is a backdrop instead: it draws right after the frame
+// is cleared and before the cameras, so meshes cover it (cameras that clear their colour
+// paint over it; give them a depth-only clear). Camera pictures include backdrops too.
+// Pointer hits still see its graphics, so backdrop images usually turn raycastTarget off.
 class Canvas : public Component {
     PW_COMPONENT(Canvas)
   public:
     int sortOrder = 0;
+    // A side of 0 or less: one canvas unit is one screen pixel, whatever the screen.
     Vector2 referenceResolution{1080.0f, 1920.0f};
     // 0 matches the width, 1 the height, values between blend them (logarithmically).
     float matchWidthOrHeight = 1.0f;
+    bool drawBehindScene = false;
 
     void Visit(FieldVisitor& v) override;
 
