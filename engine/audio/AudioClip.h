@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/Asset.h"
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+#include "engine/core/Asset.h"
 
 namespace engine {
 

@@ -57,8 +57,7 @@ TEST_P(AutoplaySwitchesTest, WinsSeveralRealLevels) {
         ASSERT_TRUE(level) << "level " << played;
         previous = level;
         const auto result = player.Play(level);
-        EXPECT_TRUE(result.won) << GetParam().name << " level " << played << ": "
-                                << result.failure;
+        EXPECT_TRUE(result.won) << GetParam().name << " level " << played << ": " << result.failure;
     }
     game::TavKit::SetGameConfig({});
 }

@@ -17,9 +17,9 @@ TEST(AnimationInfo, DefaultsAndSetupGiveDelayCurveAndId) {
     info.duration = 0.4f;
     int id = 0;
     float value = 0.0f;
-    info.Setup(engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f,
-                                  info.duration),
-               &id);
+    info.Setup(
+        engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, info.duration),
+        &id);
     engine.Step(0.1f);
     EXPECT_FLOAT_EQ(value, 0.0f) << "still in its delay";
     engine.Step(0.2f);

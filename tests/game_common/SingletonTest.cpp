@@ -7,7 +7,7 @@ namespace {
 
 class DemoManager : public game::Singleton<DemoManager> {
     PW_COMPONENT(DemoManager)
-public:
+  public:
     int value = 0;
 };
 
