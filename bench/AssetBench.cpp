@@ -119,7 +119,7 @@ class BenchContent {
             SaveMesh(*mesh, root / (meshPath + ".mesh.json"));
             mesh->SetResourcePath(meshPath);
 
-            auto part = std::make_unique<SceneObject>("Part_" + std::to_string(i));
+            auto part = std::make_unique<SceneObject>("Piece_" + std::to_string(i));
             part->SetLocalPosition({static_cast<float>(i % 5), static_cast<float>(i / 5), 0});
             auto& info = static_cast<AssetBenchPart&>(
                 part->AddComponentInstance(std::make_unique<AssetBenchPart>()));

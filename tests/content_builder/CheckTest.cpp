@@ -75,7 +75,7 @@ const Spoiler SPOILERS[] = {
              }
          }
      },
-     {"Chunks/a/apple.prefab.json", "Part_0_1", "no enabled collider"}},
+     {"Chunks/a/apple.prefab.json", "Piece_0_1", "no enabled collider"}},
     {"PathThatLoadsNothing",
      "Generator.asset.json",
      [](Json& j) { j["fields"]["chunkPathsByGroups"][0]["paths"].push_back("Chunks/a/gone"); },

@@ -82,7 +82,7 @@ BuiltChunk BuildChunk(const ChunkShape& shape) {
     for (int i = 0; i < shape.columns; ++i) {
         for (int j = 0; j < shape.rows; ++j) {
             auto object = engine::SceneObject::Create(
-                "Part_" + std::to_string(i) + "_" + std::to_string(j), parent);
+                "Piece_" + std::to_string(i) + "_" + std::to_string(j), parent);
             object->SetPosition(shape.origin +
                                 engine::Vector3(i * shape.partSize.x, j * shape.partSize.y, 0.0f));
             object->AddComponent<engine::MeshFilter>()->SetSharedMesh(partMesh);

@@ -172,7 +172,7 @@ TEST_F(ContentEndToEndTest, LevelAndChunkAssetsLoadWithTheirFields) {
     EXPECT_EQ(chunk->GetChunkComplexityType(), ChunkComplexityType::Easy);
     EXPECT_FLOAT_EQ(chunk->GetChunkInfo().yOffset, 0.4f);
     ASSERT_EQ(chunk->allParts.size(), 2u);
-    EXPECT_EQ(chunk->allParts[0][0]->Owner().Name(), "Part_0_1");
+    EXPECT_EQ(chunk->allParts[0][0]->Owner().Name(), "Piece_0_1");
 
     const auto& lock = ObjectPartSettings::Instance();
     EXPECT_FLOAT_EQ(lock.bounceScale, 1.15f);

@@ -22,7 +22,7 @@ std::string DecorationPathOf(std::string_view decorationName) {
 }
 
 std::string PartObjectName(int column, int row) {
-    return "Part_" + std::to_string(column) + "_" + std::to_string(row);
+    return "Piece_" + std::to_string(column) + "_" + std::to_string(row);
 }
 
 }  // namespace content::builder

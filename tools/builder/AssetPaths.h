@@ -25,7 +25,7 @@ inline constexpr std::string_view MANIFEST_FILE = "GeneratedFiles.txt";
 
 // "a/apple" -> "Chunks/a/apple"; decorations go to "Decorations/<name>".
 std::string PrefabPathOf(const VoxelSource& source);
-// "Meshes/a/apple/Part_0_1".
+// "Meshes/a/apple/Piece_0_1".
 std::string MeshPathOf(const VoxelSource& source, std::string_view objectName);
 std::string BackgroundPathOf(std::string_view backgroundName);
 std::string DecorationPathOf(std::string_view decorationName);
