@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/board/ObjectPart.h"
 #include "game/kit/AbTestController.h"
+#include "game/levels/LevelManager.h"
 
 namespace app {
 
@@ -150,6 +151,21 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
     engine::InputSystem::Inject().PointerUp();
     Frame();
     return true;
+}
+
+engine::Handle<game::Level> Autoplayer::WaitForNextLevel(
+    const engine::Handle<game::BaseLevel>& previous, float limitSeconds) {
+    engine::Handle<game::Level> next;
+    StepUntil(
+        [&] {
+            auto current = game::LevelManager::Instance().CurrentLevel();
+            if (current && !(current == previous)) {
+                next = current.As<game::Level>();
+            }
+            return static_cast<bool>(next);
+        },
+        limitSeconds);
+    return next;
 }
 
 AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {

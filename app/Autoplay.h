@@ -43,6 +43,11 @@ class Autoplayer {
 
     AutoplayResult Play(engine::Handle<game::Level> level);
 
+    // Steps until the level manager holds a puzzle level other than `previous`; none after
+    // the time limit.
+    engine::Handle<game::Level> WaitForNextLevel(const engine::Handle<game::BaseLevel>& previous,
+                                                 float limitSeconds);
+
   private:
     void Frame();
     // Steps until the condition holds; false after the time limit.

@@ -47,19 +47,6 @@ std::vector<std::string> ChosenChunkPaths() {
     return paths;
 }
 
-// Steps until the level manager holds a playable level other than `previous`.
-engine::Handle<game::Level> WaitForLevel(engine::Engine& engine,
-                                         const engine::Handle<game::BaseLevel>& previous) {
-    for (int frame = 0; frame < 60 * 60; ++frame) {
-        auto current = game::LevelManager::Instance().CurrentLevel();
-        if (current && !(current == previous)) {
-            return current.As<game::Level>();
-        }
-        engine.Step(STEP);
-    }
-    return nullptr;
-}
-
 bool WriteSnapshot(const Options& options) {
     if (options.snapshot.empty()) {
         return true;
@@ -97,7 +84,7 @@ int RunHeadless(const Options& options) {
     float totalSeconds = 0.0f;
     int totalMoves = 0;
     for (int played = 0; played < options.autoplay; ++played) {
-        auto level = WaitForLevel(engine, previous);
+        auto level = player.WaitForNextLevel(previous, 60.0f);
         if (!level) {
             std::printf("level ?: no playable level was created\n");
             break;

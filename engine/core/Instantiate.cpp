@@ -113,19 +113,25 @@ std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
     return root;
 }
 
-Handle<SceneObject> Attach(std::unique_ptr<SceneObject> object, Handle<SceneObject> parent) {
-    if (!object) {
-        return nullptr;
-    }
+namespace {
+// Puts a detached object under parent or at the root of the active scene; no life cycle.
+SceneObject* Place(std::unique_ptr<SceneObject> object, Handle<SceneObject> parent) {
     SceneObject* raw = object.get();
     if (SceneObject* p = parent.Get()) {
         p->AdoptDetachedChild(std::move(object));
     } else {
         Engine::Current().ActiveScene().AddRoot(std::move(object));
     }
-    if (raw->ActiveInHierarchy() && raw->GetScene()) {
-        raw->RunActivation();
+    return raw;
+}
+}  // namespace
+
+Handle<SceneObject> Attach(std::unique_ptr<SceneObject> object, Handle<SceneObject> parent) {
+    if (!object) {
+        return nullptr;
     }
+    SceneObject* raw = Place(std::move(object), parent);
+    raw->RunActivation();
     return Handle<SceneObject>(raw);
 }
 
@@ -144,17 +150,11 @@ Handle<SceneObject> Instantiate(const SceneObject& original, const Vector3& posi
                                 const Quaternion& rotation, Handle<SceneObject> parent) {
     auto copy = CloneDetached(original);
     copy->SetName(original.Name() + "(Clone)");
-    SceneObject* raw = copy.get();
-    if (SceneObject* p = parent.Get()) {
-        p->AdoptDetachedChild(std::move(copy));
-    } else {
-        Engine::Current().ActiveScene().AddRoot(std::move(copy));
-    }
+    SceneObject* raw = Place(std::move(copy), parent);
+    // World placement needs the parent, and must be in place before Awake runs.
     raw->SetPosition(position);
     raw->SetRotation(rotation);
-    if (raw->ActiveInHierarchy() && raw->GetScene()) {
-        raw->RunActivation();
-    }
+    raw->RunActivation();
     return Handle<SceneObject>(raw);
 }
 

@@ -166,16 +166,20 @@ SceneRenderStats SceneRenderer::RenderFrame(RenderTarget& target) {
     return stats;
 }
 
-Image SceneRenderer::RenderSceneToImage(int width, int height) {
+std::unique_ptr<RenderTarget> SceneRenderer::MakePictureTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Error("SceneRenderer: picture size " + std::to_string(width) + "x" +
                    std::to_string(height) + " is not positive");
-        return {};
+        return nullptr;
     }
     if (!EnsureDevice()) {
-        return {};
+        return nullptr;
     }
-    auto target = RenderTarget::Create(*device, width, height);
+    return RenderTarget::Create(*device, width, height);
+}
+
+Image SceneRenderer::RenderSceneToImage(int width, int height) {
+    auto target = MakePictureTarget(width, height);
     if (!target) {
         return {};
     }
@@ -184,15 +188,7 @@ Image SceneRenderer::RenderSceneToImage(int width, int height) {
 }
 
 Image SceneRenderer::RenderCameraToImage(Camera& camera, int width, int height, bool includeUi) {
-    if (width <= 0 || height <= 0) {
-        Log::Error("SceneRenderer: picture size " + std::to_string(width) + "x" +
-                   std::to_string(height) + " is not positive");
-        return {};
-    }
-    if (!EnsureDevice()) {
-        return {};
-    }
-    auto target = RenderTarget::Create(*device, width, height);
+    auto target = MakePictureTarget(width, height);
     if (!target) {
         return {};
     }

@@ -80,6 +80,8 @@ class SceneRenderer : public EngineSystem {
   private:
     // A device for off-screen work; made hidden when there is none. False when impossible.
     bool EnsureDevice();
+    // An off-screen target of the picture size; nullptr (logged) when it cannot be made.
+    std::unique_ptr<RenderTarget> MakePictureTarget(int width, int height);
     void MakeResources();
     void BeginFrame();
     void DrawCamera(RenderTarget& target, Camera& camera, SceneFrame& frame,

@@ -45,15 +45,7 @@ TEST_P(AutoplaySwitchesTest, WinsSeveralRealLevels) {
     app::Autoplayer player(session.Engine(), STEP);
     engine::Handle<game::BaseLevel> previous;
     for (int played = 0; played < 3; ++played) {
-        engine::Handle<game::Level> level;
-        for (int frame = 0; frame < 600 && !level; ++frame) {
-            auto current = game::LevelManager::Instance().CurrentLevel();
-            if (current && !(current == previous)) {
-                level = current.As<game::Level>();
-            } else {
-                session.Engine().Step(STEP);
-            }
-        }
+        auto level = player.WaitForNextLevel(previous, 10.0f);
         ASSERT_TRUE(level) << "level " << played;
         previous = level;
         const auto result = player.Play(level);

@@ -57,14 +57,7 @@ class LevelProgressionTest : public ::testing::Test {
     }
 
     engine::Handle<game::Level> WaitForNewLevel(const engine::Handle<game::Level>& previous) {
-        for (int frame = 0; frame < 600; ++frame) {
-            auto level = CurrentLevel();
-            if (level && !(level == previous)) {
-                return level;
-            }
-            session.Engine().Step(STEP);
-        }
-        return nullptr;
+        return app::Autoplayer(session.Engine(), STEP).WaitForNextLevel(previous, 10.0f);
     }
 
     int Stored(std::string_view key) { return engine::StoredSettings::Current().GetInt(key, -1); }

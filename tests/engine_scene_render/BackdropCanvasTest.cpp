@@ -40,8 +40,8 @@ TEST_F(BackdropCanvas, MeshesCoverABackdropAndAnOrdinaryCanvasCoversThem) {
         SCOPED_TRACE(c.drawBehindScene ? "behind" : "on top");
         canvas->GetComponent<Canvas>()->drawBehindScene = c.drawBehindScene;
         const Image image = Render(c.drawBehindScene ? "backdrop_behind" : "backdrop_on_top");
-        EXPECT_THAT(Centre(image), NearColor(c.centre, 2));
-        EXPECT_THAT(Corner(image), NearColor(BLUE, 2));
+        EXPECT_THAT(Centre(image), NearRgb(c.centre, 2));
+        EXPECT_THAT(Corner(image), NearRgb(BLUE, 2));
     }
 }
 
@@ -53,9 +53,9 @@ TEST_F(BackdropCanvas, BackdropsKeepTheirSortOrderBelowTheOtherCanvases) {
     second->GetComponent<Canvas>()->sortOrder = 1;
     MakeElement(second, {0, 0}, {WIDTH / 2, HEIGHT})->AddComponent<UiImage>()->color = {0, 1, 0, 1};
     const Image image = Render();
-    EXPECT_THAT(Corner(image), NearColor(GREEN, 2));
-    EXPECT_THAT(PixelFromBottom(image, WIDTH - 3, 3), NearColor(BLUE, 2));
-    EXPECT_THAT(Centre(image), NearColor(RED, 2));
+    EXPECT_THAT(Corner(image), NearRgb(GREEN, 2));
+    EXPECT_THAT(PixelFromBottom(image, WIDTH - 3, 3), NearRgb(BLUE, 2));
+    EXPECT_THAT(Centre(image), NearRgb(RED, 2));
 }
 
 TEST_F(BackdropCanvas, CameraPicturesShowTheBackdropButNotTheCanvasesOnTop) {
@@ -64,11 +64,11 @@ TEST_F(BackdropCanvas, CameraPicturesShowTheBackdropButNotTheCanvasesOnTop) {
     MakeElement(top, {0, 0}, {20, 20})->AddComponent<UiImage>()->color = {0, 1, 0, 1};
 
     const Image cameraOnly = renderer->RenderCameraToImage(*camera, WIDTH, HEIGHT);
-    EXPECT_THAT(Corner(cameraOnly), NearColor(BLUE, 2));
-    EXPECT_THAT(Centre(cameraOnly), NearColor(RED, 2));
+    EXPECT_THAT(Corner(cameraOnly), NearRgb(BLUE, 2));
+    EXPECT_THAT(Centre(cameraOnly), NearRgb(RED, 2));
 
     const Image withUi = renderer->RenderCameraToImage(*camera, WIDTH, HEIGHT, true);
-    EXPECT_THAT(Corner(withUi), NearColor(GREEN, 2));
+    EXPECT_THAT(Corner(withUi), NearRgb(GREEN, 2));
 }
 
 TEST_F(BackdropCanvas, ACameraThatClearsItsColourPaintsOverTheBackdrop) {
@@ -76,8 +76,8 @@ TEST_F(BackdropCanvas, ACameraThatClearsItsColourPaintsOverTheBackdrop) {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->clearColor = {0, 1, 0, 1};
     const Image image = Render();
-    EXPECT_THAT(Corner(image), NearColor(GREEN, 2));
-    EXPECT_THAT(Centre(image), NearColor(RED, 2));
+    EXPECT_THAT(Corner(image), NearRgb(GREEN, 2));
+    EXPECT_THAT(Centre(image), NearRgb(RED, 2));
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ TEST_F(CameraPicture, PictureLeavesTheUiOutUnlessAsked) {
     MakeElement(canvas, {0, 0}, {WIDTH, HEIGHT})->AddComponent<UiImage>()->color = {1, 0, 0, 1};
 
     EXPECT_THAT(PixelFromBottom(RenderCameraToImage(*camera, WIDTH, HEIGHT), 5, 5),
-                NearColor(Rgba8{26, 51, 77, 255}, 2));
+                NearRgb(Rgba8{26, 51, 77, 255}, 2));
     EXPECT_THAT(PixelFromBottom(RenderCameraToImage(*camera, WIDTH, HEIGHT, true), 5, 5),
-                NearColor(RED, 0));
+                NearRgb(RED, 0));
 }
 
 TEST_F(CameraPicture, PngOfTheCameraIsWritten) {
@@ -79,7 +79,7 @@ TEST(CameraPictureWithoutRenderer, EngineWithoutSceneRendererStillTakesPictures)
     if (image.Empty()) {
         GTEST_SKIP() << "no OpenGL 3.3 context here";
     }
-    EXPECT_THAT(PixelFromBottom(image, 16, 16), NearColor(Rgba8{0, 255, 0, 255}, 0));
+    EXPECT_THAT(PixelFromBottom(image, 16, 16), NearRgb(Rgba8{0, 255, 0, 255}, 0));
 }
 
 TEST(SceneRendererWithoutDevice, DrawsNothingInTheFrameLoop) {
@@ -162,8 +162,8 @@ TEST_F(PrefabPreview, UiPrefabIsDrawnOnACanvasOfThePictureSize) {
         GTEST_SKIP() << "no OpenGL 3.3 context here";
     }
     ASSERT_TRUE(image) << error;
-    EXPECT_THAT(PixelFromBottom(*image, 135, 240), NearColor(Rgba8{0, 0, 255, 255}, 0));
-    EXPECT_THAT(PixelFromBottom(*image, 3, 3), ::testing::Not(NearColor(Rgba8{0, 0, 255, 255}, 0)));
+    EXPECT_THAT(PixelFromBottom(*image, 135, 240), NearRgb(Rgba8{0, 0, 255, 255}, 0));
+    EXPECT_THAT(PixelFromBottom(*image, 3, 3), ::testing::Not(NearRgb(Rgba8{0, 0, 255, 255}, 0)));
 }
 
 TEST_F(PrefabPreview, BadRequestsFailWithAReason) {

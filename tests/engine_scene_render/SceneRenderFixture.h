@@ -27,30 +27,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include "support/PixelTesting.h"
+
 namespace engine::test {
 
 inline std::filesystem::path OutputDir() {
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    std::filesystem::path dir = (tmp != nullptr && tmp[0] != '\0')
-                                    ? std::filesystem::path(tmp)
-                                    : std::filesystem::temp_directory_path();
-    dir /= "engine_scene_render";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// x from the left, y from the bottom.
-inline Rgba8 PixelFromBottom(const Image& image, int x, int y) {
-    return image.At(x, image.height - 1 - y);
-}
-
-MATCHER_P2(NearColor, expected, tolerance, "") {
-    const Rgba8& actual = arg;
-    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-    *result_listener << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
-                     << ", " << int(actual.a) << ")";
-    return close(actual.r, expected.r) && close(actual.g, expected.g) &&
-           close(actual.b, expected.b);
+    return PictureDir("engine_scene_render");
 }
 
 inline std::shared_ptr<Mesh> MeshFromData(const MeshData& data) {

@@ -58,8 +58,8 @@ TEST_P(UiImageFill, HalfFillCoversHalfTheRectangle) {
         return PixelFromBottom(picture, static_cast<int>(20 + f.x * 100),
                                static_cast<int>(20 + f.y * 80));
     };
-    EXPECT_THAT(at(c.filled), NearColor(RED, 0));
-    EXPECT_THAT(at(c.empty), NearColor(BLACK, 0));
+    EXPECT_THAT(at(c.filled), NearRgb(RED, 0));
+    EXPECT_THAT(at(c.empty), NearRgb(BLACK, 0));
     EXPECT_EQ(CountPixels(picture, 0, 0, WIDTH, HEIGHT, [](const Rgba8& p) { return p.r > 128; }),
               red);
 }
@@ -95,7 +95,7 @@ TEST_F(UiRender, SpriteShowsItsPartOfTheTexture) {
     image->sprite = sprite;
 
     const Image picture = Render("ui_sprite");
-    EXPECT_THAT(PixelFromBottom(picture, 70, 50), NearColor(Rgba8{0, 255, 0, 255}, 2));
+    EXPECT_THAT(PixelFromBottom(picture, 70, 50), NearRgb(Rgba8{0, 255, 0, 255}, 2));
 }
 
 TEST_F(UiRender, CanvasGroupAlphaFadesItsChildren) {
@@ -104,7 +104,7 @@ TEST_F(UiRender, CanvasGroupAlphaFadesItsChildren) {
     MakeImage({20, 20}, {60, 60}, {1, 0, 0, 1}, group);
 
     const Image picture = Render("ui_canvas_group");
-    EXPECT_THAT(PixelFromBottom(picture, 50, 50), NearColor(Rgba8{128, 0, 0, 255}, 2));
+    EXPECT_THAT(PixelFromBottom(picture, 50, 50), NearRgb(Rgba8{128, 0, 0, 255}, 2));
 }
 
 TEST_F(UiRender, LaterSiblingsDrawOnTop) {
@@ -112,8 +112,8 @@ TEST_F(UiRender, LaterSiblingsDrawOnTop) {
     MakeImage({50, 50}, {60, 60}, {0, 0, 1, 1});
 
     const Image picture = Render();
-    EXPECT_THAT(PixelFromBottom(picture, 30, 30), NearColor(RED, 0));
-    EXPECT_THAT(PixelFromBottom(picture, 70, 70), NearColor(Rgba8{0, 0, 255, 255}, 0));
+    EXPECT_THAT(PixelFromBottom(picture, 30, 30), NearRgb(RED, 0));
+    EXPECT_THAT(PixelFromBottom(picture, 70, 70), NearRgb(Rgba8{0, 0, 255, 255}, 0));
 }
 
 TEST_F(UiRender, TextDrawsGlyphsInsideItsRectangle) {
@@ -188,7 +188,7 @@ TEST_F(UiRender, OffscreenPictureLaysTheUiOutForItsOwnSize) {
 
     const Image picture = renderer->RenderSceneToImage(2 * WIDTH, HEIGHT);
     ASSERT_EQ(picture.width, 2 * WIDTH);
-    EXPECT_THAT(PixelFromBottom(picture, 2 * WIDTH - 3, 5), NearColor(RED, 0));
+    EXPECT_THAT(PixelFromBottom(picture, 2 * WIDTH - 3, 5), NearRgb(RED, 0));
     EXPECT_EQ(Screen::Width(), WIDTH) << "the screen keeps its size";
     EXPECT_FLOAT_EQ(rect->ScreenRect().width, static_cast<float>(WIDTH));
 }

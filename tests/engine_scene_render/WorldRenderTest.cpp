@@ -23,8 +23,8 @@ TEST_F(WorldRender, CubeShowsItsColourOverTheClearColour) {
 
     const Image image = Render("cube");
     ASSERT_EQ(image.width, WIDTH);
-    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, HEIGHT / 2), NearColor(RED, 2));
-    EXPECT_THAT(PixelFromBottom(image, 2, 2), NearColor(CLEAR, 2));
+    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, HEIGHT / 2), NearRgb(RED, 2));
+    EXPECT_THAT(PixelFromBottom(image, 2, 2), NearRgb(CLEAR, 2));
     EXPECT_EQ(renderer->LastStats().cameras, 1);
     EXPECT_EQ(renderer->LastStats().meshItems, 1);
 }
@@ -39,7 +39,7 @@ TEST_F(WorldRender, FrameLoopDrawsIntoTheFrameTarget) {
     engine.Step(STEP);
 
     EXPECT_THAT(PixelFromBottom(target->ReadPixels(), WIDTH / 2, HEIGHT / 2),
-                NearColor(Rgba8{0, 255, 0, 255}, 2));
+                NearRgb(Rgba8{0, 255, 0, 255}, 2));
 }
 
 struct PartCase {
@@ -59,7 +59,7 @@ TEST_P(PartMaterial, BlendsFromTheUnfilledColourToItsOwn) {
     MakeCube(material);
 
     const Image image = Render(std::string("part_") + GetParam().name);
-    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, HEIGHT / 2), NearColor(GetParam().expected, 2));
+    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, HEIGHT / 2), NearRgb(GetParam().expected, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, PartMaterial,
@@ -76,10 +76,10 @@ TEST_F(WorldRender, MaterialChangesShowInTheNextPicture) {
     MakeLight();
     MakeCube(material);
     EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2),
-                NearColor(Rgba8{0, 0, 255, 255}, 2));
+                NearRgb(Rgba8{0, 0, 255, 255}, 2));
 
     material->SetFloat("_Factor", 1.0f);
-    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearColor(RED, 2));
+    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearRgb(RED, 2));
 }
 
 TEST_F(WorldRender, UnknownShaderDrawsLitAndWarnsOnce) {
@@ -97,7 +97,7 @@ TEST_F(WorldRender, UnknownShaderDrawsLitAndWarnsOnce) {
     Render();
     Log::SetSink(previous);
 
-    EXPECT_THAT(PixelFromBottom(first, WIDTH / 2, HEIGHT / 2), NearColor(RED, 2));
+    EXPECT_THAT(PixelFromBottom(first, WIDTH / 2, HEIGHT / 2), NearRgb(RED, 2));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], ::testing::HasSubstr("Fancy/Glass"));
 }
@@ -130,9 +130,9 @@ TEST_F(WorldRender, SubMeshesTakeTheMaterialOfTheirIndexAndTheLastForTheRest) {
     auto at = [&](float x) {
         return PixelFromBottom(image, static_cast<int>(WIDTH / 2 + x * pixelsPerUnit), HEIGHT / 2);
     };
-    EXPECT_THAT(at(-1.1f), NearColor(RED, 2));
-    EXPECT_THAT(at(0.0f), NearColor(Rgba8{0, 0, 255, 255}, 2));
-    EXPECT_THAT(at(1.1f), NearColor(Rgba8{0, 0, 255, 255}, 2));
+    EXPECT_THAT(at(-1.1f), NearRgb(RED, 2));
+    EXPECT_THAT(at(0.0f), NearRgb(Rgba8{0, 0, 255, 255}, 2));
+    EXPECT_THAT(at(1.1f), NearRgb(Rgba8{0, 0, 255, 255}, 2));
 }
 
 TEST_F(WorldRender, CameraSeesOnlyTheLayersOfItsMask) {
@@ -142,9 +142,9 @@ TEST_F(WorldRender, CameraSeesOnlyTheLayersOfItsMask) {
     cube->SetLayer(3);
 
     camera->cullingMask = ~(1 << 3);
-    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearColor(CLEAR, 2));
+    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearRgb(CLEAR, 2));
     camera->cullingMask = 1 << 3;
-    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearColor(RED, 2));
+    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearRgb(RED, 2));
 }
 
 TEST_F(WorldRender, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
@@ -155,7 +155,7 @@ TEST_F(WorldRender, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
     auto disabled = MakeCube(MakeMaterial("Lit", {0, 1, 0, 1}));
     disabled->GetComponent<MeshRenderer>()->SetEnabled(false);
 
-    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearColor(CLEAR, 2));
+    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearRgb(CLEAR, 2));
     EXPECT_EQ(renderer->LastStats().meshItems, 0);
 }
 
@@ -173,7 +173,7 @@ TEST_F(WorldRender, MeshIsUploadedAgainOnlyAfterItChanges) {
     mesh->MarkChanged();
     const Image image = Render();
     EXPECT_EQ(renderer->AssetCache()->MeshUploads(), 2u);
-    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, HEIGHT / 2), NearColor(Rgba8{0, 0, 255, 255}, 2));
+    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, HEIGHT / 2), NearRgb(Rgba8{0, 0, 255, 255}, 2));
 }
 
 TEST_F(WorldRender, EntriesOfDeadAssetsAreDropped) {
@@ -200,12 +200,12 @@ TEST_F(WorldRender, MaterialTextureIsSampled) {
     MakeCube(material);
 
     EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2),
-                NearColor(Rgba8{0, 255, 0, 255}, 2));
+                NearRgb(Rgba8{0, 255, 0, 255}, 2));
 
     texture->pixels = {255, 0, 255, 255};
     texture->MarkChanged();
     EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2),
-                NearColor(Rgba8{255, 0, 255, 255}, 2));
+                NearRgb(Rgba8{255, 0, 255, 255}, 2));
     EXPECT_EQ(renderer->AssetCache()->TextureUploads(), 2u);
 }
 
@@ -221,12 +221,12 @@ TEST_F(WorldRender, LineRendererDrawsItsPointsAndFadesWithItsMaterial) {
     const Image image = Render("line");
     const float pixelsPerUnit = HEIGHT / (2.0f * 5.0f * std::tan(20.0f * Math::DEG_TO_RAD));
     const int lineY = static_cast<int>(HEIGHT / 2 + 0.5f * pixelsPerUnit);
-    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, lineY), NearColor(Rgba8{255, 255, 0, 255}, 2));
+    EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, lineY), NearRgb(Rgba8{255, 255, 0, 255}, 2));
     EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, HEIGHT / 2 - 10),
-                NearColor(Rgba8{0, 0, 0, 255}, 2));
+                NearRgb(Rgba8{0, 0, 0, 255}, 2));
 
     line->GetMaterial()->SetColor("_Color", {1, 1, 0, 0});
-    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, lineY), NearColor(Rgba8{0, 0, 0, 255}, 2));
+    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, lineY), NearRgb(Rgba8{0, 0, 0, 255}, 2));
 }
 
 TEST_F(WorldRender, LineRendererOwnMaterialLeavesTheSharedOneAlone) {
@@ -276,7 +276,7 @@ TEST_F(WorldRender, ParticlesAndTrailsAreDrawn) {
     EXPECT_EQ(renderer->LastStats().particleBatches, 1);
     const float pixelsPerUnit = HEIGHT / (2.0f * 5.0f * std::tan(20.0f * Math::DEG_TO_RAD));
     EXPECT_THAT(PixelFromBottom(image, WIDTH / 2, static_cast<int>(HEIGHT / 2 - pixelsPerUnit)),
-                NearColor(Rgba8{0, 255, 0, 255}, 2));
+                NearRgb(Rgba8{0, 255, 0, 255}, 2));
 }
 
 }  // namespace
