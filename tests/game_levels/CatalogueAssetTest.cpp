@@ -20,7 +20,7 @@ class CatalogueAssetTest : public LevelsTest {
     CatalogueAssetTest() {
         engine::RegisterEngineAssetLoaders();
         RegisterLevelComponents(engine::ComponentRegistry::Default());
-        engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path() / "fixtures");
+        engine::Resources::SetRoot(std::filesystem::path(PW_LEVEL_FIXTURES));
     }
 };
 
