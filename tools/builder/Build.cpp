@@ -22,6 +22,7 @@
 #include "tools/builder/LevelAsset.h"
 #include "tools/builder/ResourceScope.h"
 #include "tools/builder/SharedAssets.h"
+#include "tools/builder/UiArt.h"
 #include "tools/builder/WinEffect.h"
 #include "tools/content/Catalogue.h"
 #include "tools/content/ChunkModel.h"
@@ -54,6 +55,7 @@ class Builder {
     void WriteSettings(const engine::SettingsAsset& asset);
     void WriteMaterials();
     void WriteBackgrounds(const std::vector<VoxelSource>& sources);
+    void WriteUiArt(const std::filesystem::path& sourcesDir);
     void BuildSource(const VoxelSource& source, int index, int count);
     void WriteCatalogue();
     std::vector<std::string> PreviousAllChunks() const;
@@ -131,6 +133,26 @@ void Builder::WriteBackgrounds(const std::vector<VoxelSource>& sources) {
             Fail(path + engine::SPRITE_EXTENSION + ": could not be written");
         }
         shared.backgrounds[name] = BackgroundSpriteReference(name);
+    }
+}
+
+void Builder::WriteUiArt(const std::filesystem::path& sourcesDir) {
+    for (const auto& art : FindUiArt(sourcesDir)) {
+        std::string error;
+        const auto image = RenderSvg(art.file, error);
+        if (!image) {
+            Fail(error);
+            continue;
+        }
+        const std::string path = UiSpritePath(art.name);
+        if (!engine::WritePng(Stage(path, engine::PNG_EXTENSION), *image, true)) {
+            Fail(path + engine::PNG_EXTENSION + ": could not be written");
+        }
+        engine::OrderedJson sprite = {{"texture", path}, {"pixelsPerUnit", 100}};
+        if (!engine::WriteJsonFile(Stage(path, engine::SPRITE_EXTENSION), std::move(sprite))) {
+            Fail(path + engine::SPRITE_EXTENSION + ": could not be written");
+        }
+        ++report.uiPictures;
     }
 }
 
@@ -248,6 +270,7 @@ void Builder::Run() {
     }
     WriteMaterials();
     WriteBackgrounds(sources);
+    WriteUiArt(sourcesDir);
     // Decorations first: chunks refer to them.
     std::stable_partition(sources.begin(), sources.end(),
                           [](const auto& s) { return s.role == SourceRole::Decoration; });

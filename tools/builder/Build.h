@@ -22,6 +22,7 @@ struct BuildReport {
     int puzzles = 0;
     int scenery = 0;
     int decorations = 0;
+    int uiPictures = 0;
     StagedOutput::Stats files;
     // Each names the file and the problem. Any error means nothing was written.
     std::vector<std::string> errors;

@@ -27,9 +27,9 @@ int RunBuild(const std::string& contentDir) {
         return 1;
     }
     std::cout << report.puzzles << " puzzle chunks, " << report.scenery << " scenery chunks, "
-              << report.decorations << " decorations: " << report.files.written
-              << " files written, " << report.files.unchanged << " unchanged, "
-              << report.files.removed << " removed\n";
+              << report.decorations << " decorations, " << report.uiPictures
+              << " UI pictures: " << report.files.written << " files written, "
+              << report.files.unchanged << " unchanged, " << report.files.removed << " removed\n";
     return 0;
 }
 
