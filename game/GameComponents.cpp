@@ -9,6 +9,7 @@
 #include "game/board/TouchManager.h"
 #include "game/levels/LevelComponents.h"
 #include "game/levels/ProgressManager.h"
+#include "game/presentation/animation/AnimationComponents.h"
 #include "game/presentation/background/BackgroundController.h"
 #include "game/presentation/background/BackgroundObject.h"
 #include "game/presentation/effects/EffectHandler.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EffectHandler>();
     registry.Register<BackgroundController>();
     registry.Register<BackgroundObject>();
+    RegisterAnimationComponents(registry);
 }
 
 }  // namespace game
