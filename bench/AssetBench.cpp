@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/BinaryMeshFile.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineAssetLoaders.h"
 #include "engine/assets/Mesh.h"
-#include "engine/assets/MeshFile.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/PrefabFile.h"
 #include "engine/assets/Resources.h"
@@ -116,7 +116,7 @@ class BenchContent {
         for (int i = 0; i < PART_COUNT; ++i) {
             const std::string meshPath = "Meshes/part_" + std::to_string(i);
             auto mesh = CubeMesh(static_cast<float>(i));
-            SaveMesh(*mesh, root / (meshPath + ".mesh.json"));
+            SaveBinaryMesh(*mesh, root / (meshPath + ".mesh"));
             mesh->SetResourcePath(meshPath);
 
             auto part = std::make_unique<SceneObject>("Piece_" + std::to_string(i));

@@ -6,7 +6,9 @@ namespace engine {
 inline constexpr const char* PREFAB_EXTENSION = ".prefab.json";
 inline constexpr const char* SCENE_EXTENSION = ".scene.json";
 inline constexpr const char* SETTINGS_EXTENSION = ".asset.json";
-inline constexpr const char* MESH_EXTENSION = ".mesh.json";
+// Binary, what the content tool writes; the JSON form is for meshes made or read by hand.
+inline constexpr const char* MESH_EXTENSION = ".mesh";
+inline constexpr const char* MESH_JSON_EXTENSION = ".mesh.json";
 inline constexpr const char* MATERIAL_EXTENSION = ".mat.json";
 inline constexpr const char* SPRITE_EXTENSION = ".sprite.json";
 inline constexpr const char* PNG_EXTENSION = ".png";

@@ -1,6 +1,7 @@
 #include "engine/assets/EngineAssetLoaders.h"
 
 #include "engine/assets/AssetExtensions.h"
+#include "engine/assets/BinaryMeshFile.h"
 #include "engine/assets/FontAsset.h"
 #include "engine/assets/ImageDecode.h"
 #include "engine/assets/MaterialFile.h"
@@ -50,7 +51,8 @@ void RegisterEngineAssetLoaders() {
                               [](const AssetFile& file) { return LoadPrefabFile(file); });
     Resources::RegisterLoader(SETTINGS_EXTENSION,
                               [](const AssetFile& file) { return LoadSettingsFile(file); });
-    Resources::RegisterLoader(MESH_EXTENSION, LoadMeshFile);
+    Resources::RegisterLoader(MESH_EXTENSION, LoadBinaryMeshFile);
+    Resources::RegisterLoader(MESH_JSON_EXTENSION, LoadMeshFile);
     Resources::RegisterLoader(MATERIAL_EXTENSION, LoadMaterialFile);
     Resources::RegisterLoader(SPRITE_EXTENSION, LoadSpriteFile);
     Resources::RegisterLoader(PNG_EXTENSION, LoadTexture);

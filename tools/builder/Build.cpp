@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/assets/AssetExtensions.h"
+#include "engine/assets/BinaryMeshFile.h"
 #include "engine/assets/MaterialFile.h"
-#include "engine/assets/MeshFile.h"
 #include "engine/assets/PrefabFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SettingsFile.h"
@@ -75,7 +75,7 @@ std::string Padded(const std::string& text, size_t width) {
 void Builder::WriteMeshes(const AssembledAsset& asset) {
     for (const auto& mesh : asset.meshes) {
         const auto file = Stage(mesh->ResourcePath(), engine::MESH_EXTENSION);
-        if (!engine::SaveMesh(*mesh, file)) {
+        if (!engine::SaveBinaryMesh(*mesh, file)) {
             Fail(file.string() + ": the mesh could not be written");
         }
     }
