@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+struct HttpRequest {
+    std::string method = "GET";           // GET or POST
+    std::string url;                      // http:// or https:// only
+    std::vector<std::string> headers;     // "Name: value"
+    std::string body;                     // sent with POST
+    double timeoutSeconds = 30.0;         // the whole transfer, connect included
+    std::size_t maxBodyBytes = 1u << 20;  // a longer answer is an error
+    long maxRedirects = 3;
+};
+
+struct HttpResult {
+    // The transfer finished and the status was 2xx.
+    bool ok = false;
+    int status = 0;  // 0 when no answer came
+    std::string body;
+    std::string error;  // why it is not ok (transport error, status, body too long)
+};
+
+using HttpCompletion = std::function<void(const HttpResult&)>;
+
+struct HttpTicket {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// Web requests through libcurl without blocking the frame: transfers advance whenever the
+// engine steps, and each completion runs on the main thread at the start of a frame (never
+// inside Send). TLS peers are verified; only http and https are spoken, also on redirects.
+//
+// Pacing: a headless run steps game time far faster than real time. With pacing on, a frame
+// that ends while a request is in flight waits (on the sockets, not in a busy loop) until
+// the real time since the previous frame has caught up with the frame's step, so a service
+// gets its real seconds before a game-time deadline passes.
+class HttpClient : public EngineSystem {
+  public:
+    HttpClient();
+    ~HttpClient() override;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The client of the current engine; one is added when it has none.
+    static HttpClient& Current();
+
+    HttpTicket Send(HttpRequest request, HttpCompletion completion);
+    // Drops the transfer; its completion never runs.
+    void Cancel(HttpTicket ticket);
+    std::size_t InFlight() const;
+
+    void SetPaceToRealTime(bool pace) { paceToRealTime = pace; }
+    bool PacesToRealTime() const { return paceToRealTime; }
+
+    // Advances transfers, waiting up to `seconds` for network activity, and collects the
+    // finished ones. Completions still wait for DeliverCompletions.
+    void Pump(double seconds = 0.0);
+    void DeliverCompletions();
+
+    void FrameBegin() override;
+    void FrameEnd() override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+    bool paceToRealTime = false;
+};
+
+// Percent-encodes everything but the unreserved characters (letters, digits, "-._~"), for
+// query values.
+std::string UrlEncode(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// piecewise-config-server --port P --dir DIR [--fault never|delay:MS|500|html|truncated|huge]
+// Serves the remote configuration for development and tests on 127.0.0.1.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tools/servers/ConfigService.h"
+
+namespace {
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "piecewise-config-server: %s\n"
+                 "usage: piecewise-config-server --port P --dir DIR "
+                 "[--fault never|delay:MS|500|html|truncated|huge]\n"
+                 "  --port 0 picks a free port; the port is printed as \"listening on "
+                 "127.0.0.1:P\"\n",
+                 problem);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = -1;
+    std::filesystem::path dir;
+    servers::ServerFault fault;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (i + 1 >= argc) {
+            return Usage("every option needs a value");
+        }
+        const std::string value = argv[++i];
+        if (flag == "--port") {
+            char* end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || number < 0 || number > 65535) {
+                return Usage("--port needs 0 to 65535");
+            }
+            port = static_cast<int>(number);
+        } else if (flag == "--dir") {
+            dir = value;
+        } else if (flag == "--fault") {
+            std::string error;
+            auto parsed = servers::ParseServerFault(value, error);
+            if (!parsed) {
+                return Usage(error.c_str());
+            }
+            fault = *parsed;
+        } else {
+            return Usage("unknown option");
+        }
+    }
+    if (port < 0 || dir.empty()) {
+        return Usage("--port and --dir are needed");
+    }
+    if (!std::filesystem::is_directory(dir)) {
+        return Usage("--dir is not a folder");
+    }
+    // Ends on SIGINT or SIGTERM; blocked before the serving threads start, so they inherit it.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    servers::ConfigService service(dir, fault);
+    if (!service.Start(port)) {
+        std::fprintf(stderr, "piecewise-config-server: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("listening on 127.0.0.1:%d\n", service.Port());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    service.Stop();
+    return 0;
+}
