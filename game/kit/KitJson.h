@@ -1,0 +1,173 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// Reads the kit's plain records from JSON objects by key. Missing keys leave a field as it
+// is; a key whose value has the wrong type is remembered as the first problem (with its JSON
+// pointer) and leaves the field too, so the caller can refuse the whole record.
+class KitJsonReader {
+  public:
+    using Json = nlohmann::json;
+
+    KitJsonReader(const Json& object, std::string pointer)
+        : object(object), pointer(std::move(pointer)) {}
+
+    const std::string& Problem() const { return *problem; }
+    bool Failed() const { return problem && !problem->empty(); }
+
+    void Int(const char* key, int& field) {
+        const Json* value = Find(key);
+        if (!value) {
+            return;
+        }
+        if (value->is_number_unsigned()) {
+            const auto number = value->get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+                field = static_cast<int>(number);
+                return;
+            }
+        } else if (value->is_number_integer()) {
+            const auto number = value->get<std::int64_t>();
+            if (number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max()) {
+                field = static_cast<int>(number);
+                return;
+            }
+        }
+        Fail(pointer + "/" + key, "a 32-bit integer");
+    }
+
+    void Bool(const char* key, bool& field) {
+        const Json* value = Find(key);
+        if (!value) {
+            return;
+        }
+        if (value->is_boolean()) {
+            field = value->get<bool>();
+        } else {
+            Fail(pointer + "/" + key, "true or false");
+        }
+    }
+
+    void Text(const char* key, std::string& field) {
+        const Json* value = Find(key);
+        if (!value) {
+            return;
+        }
+        if (value->is_string()) {
+            field = value->get<std::string>();
+        } else {
+            Fail(pointer + "/" + key, "a text");
+        }
+    }
+
+    // null reads as none.
+    void OptionalText(const char* key, std::optional<std::string>& field) {
+        const Json* value = Find(key);
+        if (!value) {
+            return;
+        }
+        if (value->is_null()) {
+            field.reset();
+        } else if (value->is_string()) {
+            field = value->get<std::string>();
+        } else {
+            Fail(pointer + "/" + key, "a text or null");
+        }
+    }
+
+    // A nested record read by `read(reader, record)`; null reads as none.
+    template <class T, class Read>
+    void OptionalRecord(const char* key, std::optional<T>& field, Read read) {
+        const Json* value = Find(key);
+        if (!value) {
+            return;
+        }
+        if (value->is_null()) {
+            field.reset();
+            return;
+        }
+        if (!value->is_object()) {
+            Fail(pointer + "/" + key, "an object");
+            return;
+        }
+        T record = field.value_or(T{});
+        KitJsonReader inner(*value, pointer + "/" + key, problem);
+        read(inner, record);
+        field = std::move(record);
+    }
+
+    template <class T, class Read>
+    void Record(const char* key, T& field, Read read) {
+        const Json* value = Find(key);
+        if (!value) {
+            return;
+        }
+        if (!value->is_object()) {
+            Fail(pointer + "/" + key, "an object");
+            return;
+        }
+        KitJsonReader inner(*value, pointer + "/" + key, problem);
+        read(inner, field);
+    }
+
+    // An array of records; null reads as none.
+    template <class T, class Read>
+    void OptionalList(const char* key, std::optional<std::vector<T>>& field, Read read) {
+        const Json* value = Find(key);
+        if (!value) {
+            return;
+        }
+        if (value->is_null()) {
+            field.reset();
+            return;
+        }
+        if (!value->is_array()) {
+            Fail(pointer + "/" + key, "an array");
+            return;
+        }
+        std::vector<T> list;
+        for (size_t i = 0; i < value->size(); ++i) {
+            const std::string itemPointer = pointer + "/" + key + "/" + std::to_string(i);
+            if (!(*value)[i].is_object()) {
+                Fail(itemPointer, "an object");
+                return;
+            }
+            T record{};
+            KitJsonReader inner((*value)[i], itemPointer, problem);
+            read(inner, record);
+            list.push_back(std::move(record));
+        }
+        field = std::move(list);
+    }
+
+  private:
+    KitJsonReader(const Json& object, std::string pointer, std::shared_ptr<std::string> problem)
+        : object(object), pointer(std::move(pointer)), problem(std::move(problem)) {}
+
+    const Json* Find(const char* key) const {
+        const auto found = object.find(key);
+        return found == object.end() ? nullptr : &*found;
+    }
+
+    void Fail(const std::string& at, const char* wanted) {
+        if (problem->empty()) {
+            *problem = at + " should be " + wanted;
+        }
+    }
+
+    const Json& object;
+    std::string pointer;
+    std::shared_ptr<std::string> problem = std::make_shared<std::string>();
+};
+
+}  // namespace game
