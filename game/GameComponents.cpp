@@ -13,6 +13,7 @@
 #include "game/presentation/background/BackgroundController.h"
 #include "game/presentation/background/BackgroundObject.h"
 #include "game/presentation/effects/EffectHandler.h"
+#include "game/ui/windows/WindowComponents.h"
 
 namespace game {
 
@@ -33,6 +34,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<BackgroundController>();
     registry.Register<BackgroundObject>();
     RegisterAnimationComponents(registry);
+    // Windows and heads-up display.
+    RegisterWindowComponents(registry);
 }
 
 }  // namespace game

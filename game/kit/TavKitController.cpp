@@ -32,4 +32,14 @@ void TavKitController::TrackLevelExtraFailed() {
     AnalyticsRecorder::Record({"level_extra_failed", std::nullopt, SCORE});
 }
 
+// No advertising network is wired to the facade yet: nothing can be shown.
+void TavKitController::ShowRewarded(const std::string& /*place*/,
+                                    std::function<void(bool)> onCloseCallback) {
+    if (onCloseCallback) {
+        onCloseCallback(false);
+    }
+}
+
+void TavKitController::ShowRateUsPopup() {}
+
 }  // namespace game

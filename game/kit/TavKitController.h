@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,12 @@ class TavKitController {
     static void TrackLevelExtraCompleted();
     static void TrackLevelFailed(int levelNumber);
     static void TrackLevelExtraFailed();
+
+    // A rewarded advertisement for the placement; onCloseCallback runs exactly once, with
+    // true only when the reward was earned (at once with false when none can be shown).
+    static void ShowRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);
+    // Tells the kit that the game's own rate prompt is shown; the kit shows no dialog.
+    static void ShowRateUsPopup();
 };
 
 }  // namespace game
