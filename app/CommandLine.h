@@ -20,6 +20,11 @@ struct Options {
     std::filesystem::path snapshot;
     // Headless without autoplay: frames to run.
     int frames = 600;
+    // The publisher services' addresses, over the build settings.
+    std::optional<std::string> configUrl;
+    std::optional<std::string> collectorUrl;
+    // A fatal signal leaves a report in the data folder (the game, not the tests).
+    bool crashReports = false;
 };
 
 // Parses the command line. On --help or an error it prints and returns the exit status.

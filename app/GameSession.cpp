@@ -5,11 +5,15 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
+#include "engine/net/CrashReports.h"
+#include "engine/net/DataFiles.h"
 #include "engine/runtime/EngineSetup.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/settings/DataDir.h"
 #include "game/GameComponents.h"
 #include "game/flow/LevelChain.h"
+#include "game/kit/TavKit.h"
+#include "game/kit/TavKitApp.h"
 
 namespace app {
 
@@ -21,6 +25,9 @@ void RegisterAllContent() {
 }
 
 GameSession::~GameSession() {
+    if (engine) {
+        game::TavKit::reset();
+    }
     engine.reset();
     engine::Resources::ClearCache();
     if (&engine::StoredSettings::Current() == settings.get()) {
@@ -35,6 +42,10 @@ bool GameSession::Start(const Options& options, bool withAudioDevice) {
     }
     const auto dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
     settings = engine::StoredSettings::Open(dataDir / engine::SETTINGS_FILE_NAME);
+    engine::SetPersistentDataPath(dataDir);
+    if (options.crashReports) {
+        engine::InstallCrashHandler(dataDir);
+    }
     engine::StoredSettings::SetCurrent(settings.get());
     if (options.seed) {
         engine::Random::InitState(*options.seed);
@@ -45,6 +56,8 @@ bool GameSession::Start(const Options& options, bool withAudioDevice) {
         *engine, withAudioDevice ? engine::AudioDevice::Open() : engine::AudioDevice::OpenSilent());
     // The splash scene comes first in the build list; until it exists the game opens on
     // the main scene directly.
+    // The publisher kit starts before the first scene loads.
+    game::TavKitApp::init({options.configUrl, options.collectorUrl});
     engine::SceneManager::SetBuildList({"Scenes/Splash", "Scenes/Main"});
     if (!engine::SceneManager::LoadScene(1)) {
         std::fprintf(stderr, "piecewise: cannot load the main scene from %s\n",

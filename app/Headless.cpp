@@ -9,8 +9,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Screen.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene_render/SceneRenderer.h"
 #include "game/board/Level.h"
+#include "game/kit/AbTestController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 
@@ -47,6 +49,14 @@ std::vector<std::string> ChosenChunkPaths() {
     return paths;
 }
 
+// The control scheme the level was played under.
+const char* ControlName() {
+    if (game::AbTestController::IsFixedControl()) {
+        return "fixed";
+    }
+    return game::AbTestController::IsDiagonalControl() ? "diagonal" : "rows";
+}
+
 bool WriteSnapshot(const Options& options) {
     if (options.snapshot.empty()) {
         return true;
@@ -70,6 +80,8 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     engine::Engine& engine = session.Engine();
+    // The configuration service gets its real seconds while game time runs ahead.
+    engine::HttpClient::Current().SetPaceToRealTime(true);
     if (options.autoplay <= 0) {
         for (int frame = 0; frame < options.frames; ++frame) {
             engine.Step(STEP);
@@ -95,12 +107,14 @@ int RunHeadless(const Options& options) {
         const int columns = static_cast<int>(board.size());
         const int rows = board.empty() ? 0 : board.front().Count();
         const std::vector<std::string> paths = ChosenChunkPaths();
+        const char* control = ControlName();
         const AutoplayResult result = player.Play(level);
         const bool bonus = level->CurrentChunk() &&
                            level->CurrentChunk()->GetChunkType() == game::ChunkType::Bonus;
-        std::printf("level %d%s  chunks %s  board %dx%d  moves %d  seconds %.2f  %s%s\n", number,
-                    bonus ? " (bonus)" : "", Join(paths).c_str(), columns, rows, result.moves,
-                    result.seconds, result.won ? "won" : "FAILED ", result.failure.c_str());
+        std::printf(
+            "level %d%s  chunks %s  board %dx%d  control %s  moves %d  seconds %.2f  %s%s\n",
+            number, bonus ? " (bonus)" : "", Join(paths).c_str(), columns, rows, control,
+            result.moves, result.seconds, result.won ? "won" : "FAILED ", result.failure.c_str());
         std::fflush(stdout);
         totalMoves += result.moves;
         totalSeconds += result.seconds;

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     if (auto status = app::ParseCommandLine(argc, argv, options)) {
         return *status;
     }
+    options.crashReports = true;
     if (!options.viewPath.empty()) {
         return app::RunView(options);
     }

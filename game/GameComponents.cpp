@@ -7,6 +7,7 @@
 #include "game/board/ObjectPart.h"
 #include "game/board/ObjectPartSettings.h"
 #include "game/board/TouchManager.h"
+#include "game/kit/TavKitSettings.h"
 #include "game/levels/LevelComponents.h"
 #include "game/levels/ProgressManager.h"
 #include "game/presentation/animation/AnimationComponents.h"
@@ -33,6 +34,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EffectHandler>();
     registry.Register<BackgroundController>();
     registry.Register<BackgroundObject>();
+    // Publisher services.
+    registry.RegisterSettings<TavKitSettings>();
     RegisterAnimationComponents(registry);
     // Windows and heads-up display.
     RegisterWindowComponents(registry);

@@ -16,8 +16,8 @@ struct TrackedLevelEvent {
     friend bool operator==(const TrackedLevelEvent&, const TrackedLevelEvent&) = default;
 };
 
-// Stands in for the kit's analytics until it is wired up: the facade's tracking calls are
-// kept here, in order, for whoever wants to read them.
+// What the facade's tracking members handed to the kit, in order: the seam through which
+// tests read the level analytics without a running kit.
 class AnalyticsRecorder {
   public:
     static void Record(TrackedLevelEvent event);

@@ -6,40 +6,56 @@ namespace game {
 
 namespace {
 constexpr int SCORE = 0;
+const std::string NO_TAG;
+}  // namespace
+
+void TavKitController::RevokeGdprConsent() {
+    TavKit::revokeGdprConsent();
+}
+
+bool TavKitController::ShowRateUsPopup() {
+    TavKit::showCustomRateAppPopup();
+    return true;
 }
 
 void TavKitController::TrackLevelStarted(int levelNumber) {
     AnalyticsRecorder::Record({"level_started", levelNumber, std::nullopt});
+    TavKit::trackLevelStarted(NO_TAG, levelNumber);
 }
 
 void TavKitController::TrackExtraLevelStarted() {
     AnalyticsRecorder::Record({"level_extra_started", std::nullopt, std::nullopt});
+    TavKit::trackLevelExtraStarted(NO_TAG);
 }
 
 void TavKitController::TrackLevelCompleted(int levelNumber) {
     AnalyticsRecorder::Record({"level_completed", levelNumber, SCORE});
+    TavKit::trackLevelCompleted(NO_TAG, levelNumber, SCORE);
 }
 
 void TavKitController::TrackLevelExtraCompleted() {
     AnalyticsRecorder::Record({"level_extra_completed", std::nullopt, SCORE});
+    TavKit::trackLevelExtraCompleted(NO_TAG, SCORE);
 }
 
 void TavKitController::TrackLevelFailed(int levelNumber) {
     AnalyticsRecorder::Record({"level_failed", levelNumber, SCORE});
+    TavKit::trackLevelFailed(NO_TAG, levelNumber, SCORE);
 }
 
 void TavKitController::TrackLevelExtraFailed() {
     AnalyticsRecorder::Record({"level_extra_failed", std::nullopt, SCORE});
+    TavKit::trackLevelExtraFailed(NO_TAG, SCORE);
 }
 
-// No advertising network is wired to the facade yet: nothing can be shown.
-void TavKitController::ShowRewarded(const std::string& /*place*/,
+void TavKitController::ShowInterstitial(const std::string& place) {
+    TavKit::showInterstitial(place);
+}
+
+void TavKitController::ShowRewarded(const std::string& place,
                                     std::function<void(bool)> onCloseCallback) {
-    if (onCloseCallback) {
-        onCloseCallback(false);
-    }
+    TavKit::showRewarded(place, std::move(onCloseCallback));
 }
 
-void TavKitController::ShowRateUsPopup() {}
 
 }  // namespace game

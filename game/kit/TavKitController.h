@@ -8,16 +8,22 @@
 
 namespace game {
 
-// The game's one way into the publisher kit: its remote values and its analytics calls.
+// The game's one way into the publisher kit. Every member forwards to one kit operation;
+// the facade keeps no state.
 class TavKitController {
   public:
     static std::optional<std::string> DisabledChunks() {
-        return TavKit::GameConfig().disabled_chunks;
+        return TavKit::gameConfig().disabled_chunks;
     }
-    static int LevelsBetweenBonusLevel() { return TavKit::GameConfig().levels_between_bonus_level; }
+    static int LevelsBetweenBonusLevel() { return TavKit::gameConfig().levels_between_bonus_level; }
     static std::optional<std::string> PregeneratedLevels() {
-        return TavKit::GameConfig().pregenerated_levels;
+        return TavKit::gameConfig().pregenerated_levels;
     }
+    static bool IsInitialized() { return TavKit::isInitialized(); }
+
+    static void RevokeGdprConsent();
+    // Records once in the kit that the game's own prompt was shown; always true.
+    static bool ShowRateUsPopup();
 
     // Level analytics. Ordinary levels carry their number, bonus levels none; the kit's
     // score is always 0.
@@ -28,11 +34,11 @@ class TavKitController {
     static void TrackLevelFailed(int levelNumber);
     static void TrackLevelExtraFailed();
 
-    // A rewarded advertisement for the placement; onCloseCallback runs exactly once, with
-    // true only when the reward was earned (at once with false when none can be shown).
+    // The game does not wait for the interstitial.
+    static void ShowInterstitial(const std::string& place);
+    // The callback runs exactly once: false at once when no advertisement can be shown,
+    // otherwise when it closes, true when the reward was earned.
     static void ShowRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);
-    // Tells the kit that the game's own rate prompt is shown; the kit shows no dialog.
-    static void ShowRateUsPopup();
 };
 
 }  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "game/kit/RemoteConfig.h"
+
+namespace game {
+
+// Loads the remote configuration: the cached copy of the last good answer or the copy
+// shipped with the game first, then the service's answer within 5 seconds of game time.
+class RemoteConfigManager {
+  public:
+    static constexpr float DEADLINE_SECONDS = 5.0f;
+    static constexpr std::size_t MAX_BODY_BYTES = 2u << 20;
+
+    static inline bool initialized = false;
+    static inline bool shouldInitLocal = true;
+    static inline RemoteConfig config;
+
+    static std::string CacheKey(const std::string& appKey, const std::string& version);
+    static std::filesystem::path CacheFile(const std::string& appKey, const std::string& version);
+    // The service's address for this device, every query value percent-encoded.
+    static std::string RequestUrl(const std::string& baseUrl, const std::string& appKey,
+                                  const std::string& version, const std::string& deviceId,
+                                  const std::string& idfa, int nonce);
+
+    static void initLocal(const std::string& appKey, const std::string& version);
+    // The loading routine, run once by the kit's start-up.
+    static engine::Routine initRoutine();
+    static void Reset();
+
+  private:
+    // A configuration text the kit can use, or none after reporting why.
+    static bool Take(const std::string& text, const char* exceptionEvent);
+};
+
+}  // namespace game
