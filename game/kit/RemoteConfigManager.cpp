@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* DEBUG_FLAG_KEY = "tavKitDebugFlag";
 // A failure report carries the text it failed on; a damaged file could be anything, so only
 // its start is sent.
 constexpr std::size_t MAX_REPORTED_TEXT = 4096;

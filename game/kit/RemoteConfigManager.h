@@ -14,6 +14,8 @@ class RemoteConfigManager {
   public:
     static constexpr float DEADLINE_SECONDS = 5.0f;
     static constexpr std::size_t MAX_BODY_BYTES = 2u << 20;
+    // The stored integer that keeps the configuration's debug switch.
+    static constexpr const char* DEBUG_FLAG_KEY = "tavKitDebugFlag";
 
     static inline bool initialized = false;
     static inline bool shouldInitLocal = true;

@@ -57,5 +57,4 @@ void TavKitController::ShowRewarded(const std::string& place,
     TavKit::showRewarded(place, std::move(onCloseCallback));
 }
 
-
 }  // namespace game

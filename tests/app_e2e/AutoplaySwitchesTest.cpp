@@ -27,10 +27,6 @@ class AutoplaySwitchesTest : public ::testing::TestWithParam<SwitchCase> {};
 TEST_P(AutoplaySwitchesTest, WinsSeveralRealLevels) {
     engine::Resources::Reset();
     engine::ComponentRegistry::ResetDefault();
-    game::TavKitGameConfig config;
-    config.is_diagonal_control = GetParam().diagonal;
-    config.is_fixed_control = GetParam().fixed;
-    game::TavKit::SetGameConfig(config);
 
     const char* tmp = std::getenv("PW_TEST_TMP");
     app::Options options;
@@ -39,6 +35,11 @@ TEST_P(AutoplaySwitchesTest, WinsSeveralRealLevels) {
     options.seed = 11;
     app::GameSession session;
     ASSERT_TRUE(session.Start(options, false));
+    // After the start: the kit loads its configuration while the session starts.
+    game::TavKitGameConfig config;
+    config.is_diagonal_control = GetParam().diagonal;
+    config.is_fixed_control = GetParam().fixed;
+    game::TavKit::SetGameConfig(config);
     // Start beyond the first group, on boards of 3 x 3 and more.
     engine::StoredSettings::Current().SetInt("last_completed_level", 8);
 

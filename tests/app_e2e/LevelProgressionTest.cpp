@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "game/kit/RemoteConfigManager.h"
 #include "game/kit/TavKit.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
@@ -107,11 +108,20 @@ TEST_F(LevelProgressionTest, WinsLevelOneThenBuildsLevelTwoAndABonusLevel) {
 
     // Every key the game wrote is one of the documented keys.
     namespace keys = game::StoredSettingsKeys;
-    const std::array<std::string_view, 12> known = {
-        keys::LAST_COMPLETED_LEVEL, keys::COINS_COUNT,       keys::IS_NEED_BONUS_LEVEL,
-        keys::EXCLUDED_LEVEL_PATHS, keys::LAST_SAVED_LEVEL,  keys::IS_DEFAULT_BACKGROUND,
-        keys::IS_HAPTIC_ENABLED,    keys::IS_RATE_US_SHOWED, keys::CURRENT_TEST_GENERATOR,
-        keys::PHOTO_NUMBER,         keys::CHUNK_KEY_PREFIX,  keys::CHUNK_KEY_PREFIX};
+    // The publisher kit keeps its debug switch among the stored settings too.
+    const std::array<std::string_view, 13> known = {game::RemoteConfigManager::DEBUG_FLAG_KEY,
+                                                    keys::LAST_COMPLETED_LEVEL,
+                                                    keys::COINS_COUNT,
+                                                    keys::IS_NEED_BONUS_LEVEL,
+                                                    keys::EXCLUDED_LEVEL_PATHS,
+                                                    keys::LAST_SAVED_LEVEL,
+                                                    keys::IS_DEFAULT_BACKGROUND,
+                                                    keys::IS_HAPTIC_ENABLED,
+                                                    keys::IS_RATE_US_SHOWED,
+                                                    keys::CURRENT_TEST_GENERATOR,
+                                                    keys::PHOTO_NUMBER,
+                                                    keys::CHUNK_KEY_PREFIX,
+                                                    keys::CHUNK_KEY_PREFIX};
     const auto written = engine::StoredSettings::Current().Keys();
     EXPECT_FALSE(written.empty());
     for (const auto& key : written) {
