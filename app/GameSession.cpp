@@ -10,6 +10,7 @@
 #include "engine/runtime/EngineSetup.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/settings/DataDir.h"
+#include "engine/settings/PendingWritesSystem.h"
 #include "game/GameComponents.h"
 #include "game/flow/LevelChain.h"
 #include "game/kit/TavKit.h"
@@ -54,6 +55,7 @@ bool GameSession::Start(const Options& options, bool withAudioDevice) {
     engine = std::make_unique<engine::Engine>();
     engine::AddStandardSystems(
         *engine, withAudioDevice ? engine::AudioDevice::Open() : engine::AudioDevice::OpenSilent());
+    engine->AddSystem(std::make_unique<engine::PendingWritesSystem>());
     // The splash scene comes first in the build list; until it exists the game opens on
     // the main scene directly.
     // The publisher kit starts before the first scene loads.

@@ -152,6 +152,10 @@ std::optional<Json> ReadJsonFile(const AssetFile& file) {
         // The parser's message names the line and column.
         file.Error("", std::string("invalid JSON: ") + error.what());
         return std::nullopt;
+    } catch (const Json::exception& error) {
+        // A number too large for any type (1e400) is an out_of_range, not a parse error.
+        file.Error("", std::string("invalid JSON: ") + error.what());
+        return std::nullopt;
     }
 }
 

@@ -1,8 +1,42 @@
 #include "engine/core/JsonFields.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine {
 
 namespace {
+// A number that fits a float and is finite; anything else would load as infinity and be
+// written back as null, which does not load.
+bool ToFloat(const Json& node, float& out) {
+    if (!node.is_number()) {
+        return false;
+    }
+    const double wide = node.get<double>();
+    if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max()) {
+        return false;
+    }
+    out = static_cast<float>(wide);
+    return true;
+}
+
+// An integer of the JSON that fits 64 signed bits (unsigned values past that would wrap).
+bool ToInt64(const Json& node, std::int64_t& out) {
+    if (node.is_number_unsigned()) {
+        const auto value = node.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return false;
+        }
+        out = static_cast<std::int64_t>(value);
+        return true;
+    }
+    if (node.is_number_integer()) {
+        out = node.get<std::int64_t>();
+        return true;
+    }
+    return false;
+}
+
 // JSON pointer escaping of one reference token.
 std::string EscapeToken(std::string_view token) {
     std::string out;
@@ -116,7 +150,7 @@ void JsonFieldReader::Value(std::string_view name, bool& value) {
         if (node->is_boolean()) {
             value = node->get<bool>();
         } else if (node->is_number_integer()) {
-            value = node->get<std::int64_t>() != 0;
+            value = node->get<double>() != 0;
         } else {
             Fail(name, "expected a boolean");
         }
@@ -124,27 +158,35 @@ void JsonFieldReader::Value(std::string_view name, bool& value) {
 }
 
 void JsonFieldReader::Value(std::string_view name, int& value) {
-    std::int64_t wide = value;
-    Value(name, wide);
-    value = static_cast<int>(wide);
+    if (const Json* node = Find(name)) {
+        std::int64_t wide = 0;
+        if (!node->is_number_integer()) {
+            Fail(name, "expected an integer");
+        } else if (!ToInt64(*node, wide) || wide < std::numeric_limits<int>::min() ||
+                   wide > std::numeric_limits<int>::max()) {
+            Fail(name, "integer out of range (32 bits): " + node->dump());
+        } else {
+            value = static_cast<int>(wide);
+        }
+    }
 }
 
 void JsonFieldReader::Value(std::string_view name, std::int64_t& value) {
     if (const Json* node = Find(name)) {
-        if (node->is_number_integer()) {
-            value = node->get<std::int64_t>();
-        } else {
+        if (!node->is_number_integer()) {
             Fail(name, "expected an integer");
+        } else if (!ToInt64(*node, value)) {
+            Fail(name, "integer out of range (64 bits): " + node->dump());
         }
     }
 }
 
 void JsonFieldReader::Value(std::string_view name, float& value) {
     if (const Json* node = Find(name)) {
-        if (node->is_number()) {
-            value = node->get<float>();
-        } else {
+        if (!node->is_number()) {
             Fail(name, "expected a number");
+        } else if (!ToFloat(*node, value)) {
+            Fail(name, "number out of range for a float: " + node->dump());
         }
     }
 }
@@ -170,11 +212,10 @@ bool JsonFieldReader::ReadFloats(std::string_view name, float (&out)[N]) {
         return false;
     }
     for (size_t i = 0; i < N; ++i) {
-        if (!(*node)[i].is_number()) {
-            Fail(name, "expected an array of " + std::to_string(N) + " numbers");
+        if (!ToFloat((*node)[i], out[i])) {
+            Fail(name, "expected an array of " + std::to_string(N) + " finite numbers");
             return false;
         }
-        out[i] = (*node)[i].get<float>();
     }
     return true;
 }

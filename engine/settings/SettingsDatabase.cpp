@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -15,8 +16,7 @@ constexpr int KIND_INT = 1;
 constexpr int KIND_FLOAT = 2;
 constexpr int KIND_STRING = 3;
 
-// Another process on the same file (a second game instance) gets this long before a call fails.
-constexpr int BUSY_TIMEOUT_MS = 1000;
+constexpr int BUSY_TIMEOUT_MS = SettingsDatabase::DEFAULT_BUSY_TIMEOUT_MS;
 
 constexpr const char* CREATE_TABLE_SQL =
     "CREATE TABLE IF NOT EXISTS settings("
@@ -52,8 +52,28 @@ StoreFailure ClassifySchema(int code) {
     return (code & 0xff) == SQLITE_ERROR ? StoreFailure::Damaged : Classify(code);
 }
 
+bool IsBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
 std::string ErrorText(sqlite3* connection, int code) {
     return connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+}
+
+// "file:" URI of an absolute path, read as a file that never changes.
+std::string ImmutableUri(const std::filesystem::path& absolute) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : absolute.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // Keeps the statement's read transaction from outliving the call.
@@ -122,6 +142,78 @@ SettingsDatabase::OpenResult SettingsDatabase::Open(const std::filesystem::path&
 
 SettingsDatabase::OpenResult SettingsDatabase::OpenInMemory() {
     return OpenAt(":memory:", "the in-memory store");
+}
+
+SettingsDatabase::OpenResult SettingsDatabase::OpenCopyInMemory(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec) {
+        return {nullptr, StoreFailure::Unavailable, ec.message()};
+    }
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(absolute.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    std::unique_ptr<sqlite3, ConnectionCloser> source(raw);
+    if (code == SQLITE_OK) {
+        // In a folder that cannot be written, a WAL store cannot make its -shm file; nobody
+        // can write it then either, so it may be read as unchanging.
+        code = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) {
+            raw = nullptr;
+            code = sqlite3_open_v2(ImmutableUri(absolute).c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+            source.reset(raw);
+        } else {
+            code = SQLITE_OK;
+        }
+    }
+    if (code != SQLITE_OK) {
+        return {nullptr, Classify(code), ErrorText(raw, code)};
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    SingleText check = QuerySingleText(raw, "PRAGMA quick_check");
+    if (check.code != SQLITE_OK) {
+        return {nullptr, Classify(check.code), ErrorText(raw, check.code)};
+    }
+    if (check.text != "ok") {
+        return {nullptr, StoreFailure::Damaged, "failed its check: " + check.text};
+    }
+
+    OpenResult copy = OpenInMemory();
+    if (!copy.database) {
+        return copy;
+    }
+    sqlite3* target = copy.database->connection.get();
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", raw, "main");
+    if (backup == nullptr) {
+        return {nullptr, StoreFailure::Unavailable, ErrorText(target, sqlite3_errcode(target))};
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) {
+        return {nullptr, Classify(stepped), sqlite3_errstr(stepped)};
+    }
+    copy.database->name = file.string() + " (a copy in memory)";
+    // The statements prepared before the copy point at the table it replaced.
+    if (OpenResult existing = copy.database->CheckExistingTable();
+        existing.failure != StoreFailure::None) {
+        return existing;
+    }
+    if (const int made = sqlite3_exec(target, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+        made != SQLITE_OK) {
+        return {nullptr, ClassifySchema(made), "schema unusable: " + ErrorText(target, made)};
+    }
+    if (OpenResult prepared = copy.database->PrepareStatements();
+        prepared.failure != StoreFailure::None) {
+        return prepared;
+    }
+    return copy;
+}
+
+void SettingsDatabase::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(connection.get(), milliseconds);
 }
 
 SettingsDatabase::OpenResult SettingsDatabase::OpenAt(const std::string& location,
@@ -289,46 +381,60 @@ bool SettingsDatabase::Has(std::string_view key) const {
     return code == SQLITE_ROW;
 }
 
+WriteResult SettingsDatabase::Finish(int code, const char* action, std::string_view key) const {
+    if (code == SQLITE_DONE) {
+        return WriteResult::Done;
+    }
+    if (IsBusy(code)) {
+        return WriteResult::Busy;
+    }
+    LogFailure(action, key);
+    return WriteResult::Failed;
+}
+
 template <typename Bind>
-void SettingsDatabase::Write(std::string_view key, int kind, Bind bindValue) {
+WriteResult SettingsDatabase::Write(std::string_view key, int kind, Bind bindValue) {
     sqlite3_stmt* statement = upsertValue.get();
     ResetOnExit reset(statement);
     if (BindText(statement, 1, key) != SQLITE_OK ||
-        sqlite3_bind_int(statement, 2, kind) != SQLITE_OK || bindValue(statement, 3) != SQLITE_OK ||
-        sqlite3_step(statement) != SQLITE_DONE) {
+        sqlite3_bind_int(statement, 2, kind) != SQLITE_OK || bindValue(statement, 3) != SQLITE_OK) {
         LogFailure("write", key);
+        return WriteResult::Failed;
     }
+    return Finish(sqlite3_step(statement), "write", key);
 }
 
-void SettingsDatabase::WriteInt(std::string_view key, int value) {
-    Write(key, KIND_INT, [value](sqlite3_stmt* statement, int index) {
+WriteResult SettingsDatabase::WriteInt(std::string_view key, int value) {
+    return Write(key, KIND_INT, [value](sqlite3_stmt* statement, int index) {
         return sqlite3_bind_int(statement, index, value);
     });
 }
 
-void SettingsDatabase::WriteFloat(std::string_view key, float value) {
-    Write(key, KIND_FLOAT, [value](sqlite3_stmt* statement, int index) {
+WriteResult SettingsDatabase::WriteFloat(std::string_view key, float value) {
+    return Write(key, KIND_FLOAT, [value](sqlite3_stmt* statement, int index) {
         return std::isnan(value) ? sqlite3_bind_null(statement, index)
                                  : sqlite3_bind_double(statement, index, value);
     });
 }
 
-void SettingsDatabase::WriteString(std::string_view key, std::string_view value) {
-    Write(key, KIND_STRING, [value](sqlite3_stmt* statement, int index) {
+WriteResult SettingsDatabase::WriteString(std::string_view key, std::string_view value) {
+    return Write(key, KIND_STRING, [value](sqlite3_stmt* statement, int index) {
         return BindText(statement, index, value);
     });
 }
 
-void SettingsDatabase::RunKeyStatement(sqlite3_stmt* statement, std::string_view key,
-                                       const char* action) {
+WriteResult SettingsDatabase::RunKeyStatement(sqlite3_stmt* statement, std::string_view key,
+                                              const char* action) {
     ResetOnExit reset(statement);
-    if (BindText(statement, 1, key) != SQLITE_OK || sqlite3_step(statement) != SQLITE_DONE) {
+    if (BindText(statement, 1, key) != SQLITE_OK) {
         LogFailure(action, key);
+        return WriteResult::Failed;
     }
+    return Finish(sqlite3_step(statement), action, key);
 }
 
-void SettingsDatabase::Delete(std::string_view key) {
-    RunKeyStatement(deleteKey.get(), key, "delete");
+WriteResult SettingsDatabase::Delete(std::string_view key) {
+    return RunKeyStatement(deleteKey.get(), key, "delete");
 }
 
 std::vector<std::string> SettingsDatabase::Keys() const {
@@ -348,13 +454,19 @@ std::vector<std::string> SettingsDatabase::Keys() const {
     return keys;
 }
 
-void SettingsDatabase::DeleteAll() {
+WriteResult SettingsDatabase::DeleteAll() {
     sqlite3_stmt* statement = deleteAll.get();
     ResetOnExit reset(statement);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        Log::Error("stored settings: cannot delete all keys in " + name + ": " +
-                   sqlite3_errmsg(connection.get()));
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_DONE) {
+        return WriteResult::Done;
     }
+    if (IsBusy(code)) {
+        return WriteResult::Busy;
+    }
+    Log::Error("stored settings: cannot delete all keys in " + name + ": " +
+               sqlite3_errmsg(connection.get()));
+    return WriteResult::Failed;
 }
 
 void SettingsDatabase::LogFailure(const char* action, std::string_view key) const {

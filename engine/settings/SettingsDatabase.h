@@ -20,6 +20,10 @@ enum class StoreFailure {
     Unavailable,  // the file may well be fine (busy, out of memory, I/O error): leave it be
 };
 
+// What became of one write. Busy: another process holds the store; the write can be tried
+// again later. Failed: any other error (logged).
+enum class WriteResult { Done, Busy, Failed };
+
 // One SQLite connection with its statements prepared once. Knows nothing of fallbacks;
 // StoredSettings decides what to do when opening fails. Failing reads and writes are logged.
 class SettingsDatabase {
@@ -32,6 +36,14 @@ class SettingsDatabase {
 
     static OpenResult Open(const std::filesystem::path& file);
     static OpenResult OpenInMemory();
+    // A copy of the store at `file` in memory, for a store that cannot be written: it is read
+    // once and never touched again. Damaged when the file is corrupt.
+    static OpenResult OpenCopyInMemory(const std::filesystem::path& file);
+
+    // How long a call waits for another process's lock before it gives up as busy. Short:
+    // it is spent on the frame loop, and a busy write is kept and retried.
+    static constexpr int DEFAULT_BUSY_TIMEOUT_MS = 100;
+    void SetBusyTimeout(int milliseconds);
 
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
@@ -45,11 +57,11 @@ class SettingsDatabase {
     // Every key, in byte order.
     std::vector<std::string> Keys() const;
 
-    void WriteInt(std::string_view key, int value);
-    void WriteFloat(std::string_view key, float value);
-    void WriteString(std::string_view key, std::string_view value);
-    void Delete(std::string_view key);
-    void DeleteAll();
+    WriteResult WriteInt(std::string_view key, int value);
+    WriteResult WriteFloat(std::string_view key, float value);
+    WriteResult WriteString(std::string_view key, std::string_view value);
+    WriteResult Delete(std::string_view key);
+    WriteResult DeleteAll();
 
   private:
     struct ConnectionCloser {
@@ -70,9 +82,11 @@ class SettingsDatabase {
     template <typename T, typename Extract>
     std::optional<T> Read(std::string_view key, int kind, Extract extract) const;
     template <typename Bind>
-    void Write(std::string_view key, int kind, Bind bindValue);
-    // Runs a statement that takes only the key; a failure is logged.
-    void RunKeyStatement(sqlite3_stmt* statement, std::string_view key, const char* action);
+    WriteResult Write(std::string_view key, int kind, Bind bindValue);
+    // Runs a statement that takes only the key; a failure other than busy is logged.
+    WriteResult RunKeyStatement(sqlite3_stmt* statement, std::string_view key, const char* action);
+    // Done, Busy or Failed (logged) for a step's result code.
+    WriteResult Finish(int code, const char* action, std::string_view key) const;
     void LogFailure(const char* action, std::string_view key) const;
 
     std::string name;  // for log messages

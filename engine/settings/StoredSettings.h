@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 namespace engine {
 
 class SettingsDatabase;
+enum class WriteResult;
 
 // The player's persistent key-value settings: integers, floats and strings by key, kept in an
 // SQLite file. Every Set/Delete is committed before it returns, so it survives the process
@@ -19,11 +21,16 @@ class SettingsDatabase;
 // - Reading a key stored with another type also gives the caller's default (GetFloat of an
 //   integer key does not convert). Setting a key with another type replaces the old value.
 // - Keys are any UTF-8 strings, compared byte for byte; the empty string is a key too.
-// - The store never throws and never takes the game down: a store that cannot be opened or is
-//   damaged is renamed to "<file>.damaged-<time>" (with its -wal/-shm files), the error is
-//   logged and a fresh store starts. If no store file can be made at all, the settings live in
-//   memory for this run (IsInMemory()) and an error is logged. A failing read gives the
-//   default, a failing write is logged and dropped.
+// - The store never throws and never takes the game down: a damaged store is renamed to
+//   "<file>.damaged-<time>" (with its -wal/-shm files), the error is logged and a fresh store
+//   starts. A store that can be read but not written (read-only file or folder) is never moved:
+//   it is copied into memory and played from there (IsInMemory()); this run's changes are not
+//   kept. If no store file can be made at all, the settings live in memory for this run and an
+//   error is logged. A failing read gives the default.
+// - A write that finds the store busy (another process holds its lock) is kept in memory, in
+//   order, and written on the next chance: the next write or RetryPending(), which the game
+//   calls once a frame. Reads see pending writes. No call waits more than a short moment.
+//   Any other failing write is logged and dropped.
 // - Main thread only.
 class StoredSettings {
   public:
@@ -61,14 +68,36 @@ class StoredSettings {
     const std::filesystem::path& File() const { return file; }
     bool IsInMemory() const { return inMemory; }
 
+    // Writes pending because the store was busy; RetryPending tries them again, in order,
+    // without waiting for the lock.
+    size_t PendingWrites() const { return pending.size(); }
+    void RetryPending();
+
   private:
+    struct Write {
+        enum class Kind { Int, Float, String, Delete, DeleteAll };
+        Kind kind;
+        std::string key;
+        int intValue = 0;
+        float floatValue = 0;
+        std::string stringValue;
+    };
+
     StoredSettings(std::filesystem::path file, std::unique_ptr<SettingsDatabase> database,
                    bool inMemory);
     static std::unique_ptr<StoredSettings> FallBackToMemory(const std::filesystem::path& file);
+    static std::unique_ptr<StoredSettings> OpenReadOnly(const std::filesystem::path& file,
+                                                        const std::string& why);
+
+    void Submit(Write write);
+    WriteResult Apply(const Write& write);
+    // The latest pending write that decides `key` (a write to it, or a DeleteAll), if any.
+    const Write* PendingFor(std::string_view key) const;
 
     std::filesystem::path file;
     std::unique_ptr<SettingsDatabase> database;  // null only if even memory failed
     bool inMemory;
+    std::deque<Write> pending;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/levels/StoredSettingsKeys.h"
+#include "support/BuildValues.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(LevelProgressionTest, WinsLevelOneThenBuildsLevelTwoAndABonusLevel) {
     auto level2 = WaitForNewLevel(level1);
     ASSERT_TRUE(level2);
     EXPECT_FALSE(level1) << "the finished level is destroyed";
-    game::LevelManager::Instance().GetGenerator()->levelsCountForBonus = 2;
+    game::test::SetBonusInterval(*game::LevelManager::Instance().GetGenerator(), 2);
     const auto second = player.Play(level2);
     ASSERT_TRUE(second.won) << second.failure;
     EXPECT_EQ(Stored(game::StoredSettingsKeys::LAST_COMPLETED_LEVEL), 2);

@@ -15,6 +15,7 @@
 #include "game/kit/AnalyticsRecorder.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
+#include "support/BuildValues.h"
 
 namespace game::test {
 namespace {
@@ -78,7 +79,7 @@ class LevelManagerTest : public LevelsTest {
         WriteChunk("bonus", ChunkGroup::A, ChunkType::Bonus);
         catalogue->allChunks.push_back("bonus");
         catalogue->bonusChunkPaths = {"bonus"};
-        catalogue->levelsCountForBonus = 5;
+        SetBonusInterval(*catalogue, 5);
         catalogue->isBonusLevelAvailable = true;
 
         auto levelRoot = std::make_unique<engine::SceneObject>("Level");

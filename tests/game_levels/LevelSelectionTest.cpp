@@ -12,6 +12,7 @@
 #include "game/board/BaseChunk.h"
 #include "game/kit/TavKit.h"
 #include "game/levels/Generator.h"
+#include "support/BuildValues.h"
 
 namespace game::test {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(LevelSelectionTest, BonusLevelsAfterEveryIntervalUsePregeneratedEntries) 
     for (const Case& c : cases) {
         SCOPED_TRACE("interval " + std::to_string(c.interval) + ", completed " +
                      std::to_string(c.completed));
-        generator.levelsCountForBonus = c.interval;
+        SetBonusInterval(generator, c.interval);
         generator.LevelCompleted(c.completed, ChunkType::Game);
         EXPECT_EQ(generator.IsNeedBonusLevel(), c.bonusDue);
         EXPECT_EQ(PathsFor(c.completed + 1), Paths{c.next});
@@ -115,7 +116,7 @@ TEST_F(LevelSelectionTest, BonusLevelsAfterEveryIntervalUsePregeneratedEntries) 
 
 TEST_F(LevelSelectionTest, BonusFlagGoesOffAfterABonusLevelAndStaysOffWhenUnavailable) {
     SetGroups({{ChunkGroup::A, {"a"}}});
-    generator.levelsCountForBonus = 5;
+    SetBonusInterval(generator, 5);
     generator.isBonusLevelAvailable = true;
     generator.LevelCompleted(5, ChunkType::Game);
     ASSERT_TRUE(generator.IsNeedBonusLevel());
@@ -130,7 +131,7 @@ TEST_F(LevelSelectionTest, BonusFlagGoesOffAfterABonusLevelAndStaysOffWhenUnavai
 
 TEST_F(LevelSelectionTest, DueBonusWithIntervalZeroIsDrawnFromTheBonusPaths) {
     SetGroups({{ChunkGroup::A, {"a"}}});
-    generator.levelsCountForBonus = 0;
+    SetBonusInterval(generator, 0);
     generator.bonusChunkPaths = {"x", "y"};
     generator.pregeneratedBonusChunksPaths = {"bonus0"};
     generator.SetIsNeedBonusLevel(true);
