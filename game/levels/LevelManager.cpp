@@ -96,8 +96,10 @@ void LevelManager::CreateLevel() {
     if (withEndChunk && !chunks->empty()) {
         chunks->pop_back();
     }
+    firstLevelChunk = 0;
     if (withStartChunk && !chunks->empty()) {
         chunks->erase(chunks->begin());
+        firstLevelChunk = 1;
     }
 
     // Never removed: they go with the level instance.
@@ -161,7 +163,7 @@ void LevelManager::LevelOnLevelEnded(bool isSuccess, int coinsCount, int complet
 
 void LevelManager::ContinueLevel() {
     engine::Handle<BaseChunk> newChunk =
-        levelByChunkGenerator->ResetChunk(level->CurrentChunkIndex());
+        levelByChunkGenerator->ResetChunk(firstLevelChunk + level->CurrentChunkIndex());
     level->ContinueLevel(newChunk);
 }
 

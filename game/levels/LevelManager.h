@@ -64,6 +64,9 @@ class LevelManager : public Singleton<LevelManager> {
     engine::Handle<BaseLevel> level;
     // The current level's info; the level shares its chunk list.
     std::unique_ptr<BaseLevelInfo> levelInfo;
+    // Where the level's own chunks begin in the generator's active list: after the start
+    // scenery when the level has one.
+    int firstLevelChunk = 0;
 };
 
 }  // namespace game

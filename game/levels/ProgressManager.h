@@ -16,6 +16,10 @@ class ProgressManager : public Singleton<ProgressManager> {
     static constexpr std::string_view LAST_COMPLETED_LEVEL_KEY =
         StoredSettingsKeys::LAST_COMPLETED_LEVEL;
     static constexpr std::string_view COINS_COUNT_KEY = StoredSettingsKeys::COINS_COUNT;
+    // Sane ranges: reads are clamped to them (from 0), so that "level + 1" cannot overflow
+    // and a damaged store never plays level -4.
+    static constexpr int MAX_LAST_COMPLETED_LEVEL = 1'000'000;
+    static constexpr int MAX_COINS_COUNT = 1'000'000'000;
 
     // Raised with the new total on every write, also when it is unchanged.
     static inline engine::Event<int> OnCoinsCountChanged;

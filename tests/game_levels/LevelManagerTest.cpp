@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +343,57 @@ TEST_F(LevelManagerTest, ContinueLevelPutsAFreshCopyOfTheCurrentChunkInPlace) {
     EXPECT_EQ(ChunkName(level, 1), "L1b");
     Step();
     EXPECT_FALSE(failedOn);
+}
+
+TEST_F(LevelManagerTest, ContinueOnAFramedLevelRenewsTheFailedChunkNotTheScenery) {
+    WriteChunk("start", ChunkGroup::A);
+    WriteChunk("end", ChunkGroup::A);
+    catalogue->startChunks = {{ChunkGroup::A, {"start"}}};
+    catalogue->endChunks = {{ChunkGroup::A, {"end"}}};
+    SetLevel(1, {"L1", "L1b", "L1c"});
+    StartManager();
+    auto level = Current();
+    ASSERT_EQ(chunks->ActiveChunks().size(), 5u);
+    const auto scenery = chunks->ActiveChunks()[0];
+    level->SetCurrentChunk(1);
+    const auto failedOn = level->LevelChunks()[1];
+
+    manager->ContinueLevel();
+    const auto fresh = level->LevelChunks()[1];
+    EXPECT_NE(fresh, failedOn);
+    EXPECT_EQ(fresh, chunks->ActiveChunks()[2]);
+    EXPECT_EQ(ChunkName(level, 1), "L1b") << "the level received a copy of the scenery";
+    EXPECT_EQ(chunks->ActiveChunks()[0], scenery);
+    Step();
+    EXPECT_FALSE(failedOn);
+    EXPECT_TRUE(scenery);
+}
+
+TEST_F(LevelManagerTest, StoredProgressOutOfRangeIsClampedAndNeverOverflows) {
+    struct Case {
+        int stored;
+        int levelPlayed;
+    };
+    const Case cases[] = {
+        {-5, 1},
+        {std::numeric_limits<int>::max(), ProgressManager::MAX_LAST_COMPLETED_LEVEL + 1},
+    };
+    catalogue->chunkPathsByGroups = {{ChunkGroup::A, {"L1", "L2", "L3"}}};  // past the list
+    catalogue->chunksCountInfo.minChunksCount = 1;
+    catalogue->chunksCountInfo.maxChunksCount = 1;
+    catalogue->chunksCountInfo.countCurve = engine::AnimationCurve::Linear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Store().SetInt(ProgressManager::LAST_COMPLETED_LEVEL_KEY, c.stored);
+        AnalyticsRecorder::Clear();
+        StartManager();
+        Current()->Begin();
+        EXPECT_EQ(Tracked().back(), (TrackedLevelEvent{"level_started", c.levelPlayed, {}}));
+        Current()->Finish(true, 0);
+        EXPECT_EQ(LastCompleted(),
+                  std::min(c.levelPlayed, ProgressManager::MAX_LAST_COMPLETED_LEVEL));
+        engine::DestroyImmediate(manager->GameObject());
+    }
 }
 
 TEST_F(LevelManagerTest, TheEndOfAReplacedLevelIsNotAnnounced) {
