@@ -2,14 +2,32 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <utility>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
 Engine* currentEngine = nullptr;
+
+// One component callback under the error rule (see Engine.h).
+template <class Call>
+void Dispatch(Component& component, std::string_view callback, Call&& call) {
+    RunGuarded(std::forward<Call>(call), [&] { return DescribeCallback(component, callback); });
 }
+
+template <class Call>
+void DispatchSystem(EngineSystem& system, std::string_view hook, Call&& call) {
+    RunGuarded(std::forward<Call>(call), [&] {
+        return std::string("the engine system ") + typeid(system).name() + " in " +
+               std::string(hook);
+    });
+}
+}  // namespace
 
 struct Engine::RoutineEntry {
     std::uint64_t id = 0;
@@ -80,7 +98,7 @@ void Engine::Step(float deltaTime) {
     time.time += time.deltaTime;
 
     for (auto& system : systems) {
-        system->FrameBegin();
+        DispatchSystem(*system, "FrameBegin", [&] { system->FrameBegin(); });
     }
 
     // Update phase. Components enabled from here on wait for the next frame.
@@ -92,30 +110,30 @@ void Engine::Step(float deltaTime) {
         }
         if (!component->started) {
             component->started = true;
-            component->Start();
+            Dispatch(*component, "Start", [&] { component->Start(); });
             if (registry[i] != component) {
                 continue;
             }
         }
-        component->Update();
+        Dispatch(*component, "Update", [&] { component->Update(); });
     }
 
     ResumeRoutines();
 
     for (auto& system : systems) {
-        system->AfterRoutines();
+        DispatchSystem(*system, "AfterRoutines", [&] { system->AfterRoutines(); });
     }
 
     const size_t lateCount = std::min(updateCount, registry.size());
     for (size_t i = 0; i < lateCount; ++i) {
         Component* component = registry[i];
         if (component && component->started) {
-            component->LateUpdate();
+            Dispatch(*component, "LateUpdate", [&] { component->LateUpdate(); });
         }
     }
 
     for (auto& system : systems) {
-        system->AfterLateUpdate();
+        DispatchSystem(*system, "AfterLateUpdate", [&] { system->AfterLateUpdate(); });
     }
 
     // End of frame: destruction asked for during the frame (and during this pass).
@@ -149,7 +167,7 @@ void Engine::Step(float deltaTime) {
     });
 
     for (auto& system : systems) {
-        system->FrameEnd();
+        DispatchSystem(*system, "FrameEnd", [&] { system->FrameEnd(); });
     }
 }
 
@@ -257,7 +275,7 @@ void Engine::AwakeAndEnable(Component& component) {
     }
     if (!component.awoken) {
         component.awoken = true;
-        component.Awake();
+        Dispatch(component, "Awake", [&] { component.Awake(); });
     }
     if (component.enabledSelf && !component.enableCalled && !component.destroyed &&
         component.owner->IsLive()) {
@@ -269,7 +287,7 @@ void Engine::EnableComponent(Component& component) {
     component.enableCalled = true;
     component.registryIndex = registry.size();
     registry.push_back(&component);
-    component.OnEnable();
+    Dispatch(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void Engine::DisableComponent(Component& component) {
@@ -283,7 +301,7 @@ void Engine::DisableComponent(Component& component) {
         ++registryHoles;
     }
     component.registryIndex = static_cast<size_t>(-1);
-    component.OnDisable();
+    Dispatch(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Engine::Activate(SceneObject& root) {
@@ -317,7 +335,7 @@ void Engine::NotifyDestroy(SceneObject& object) {
         Component& component = *object.components[i];
         if (component.awoken && !component.destroyed) {
             component.destroyed = true;
-            component.OnDestroy();
+            Dispatch(component, "OnDestroy", [&] { component.OnDestroy(); });
         }
         component.destroyed = true;
     }
@@ -340,7 +358,7 @@ void Engine::DestroyImmediate(Component& component) {
     DisableComponent(component);
     if (component.awoken && !component.destroyed) {
         component.destroyed = true;
-        component.OnDestroy();
+        Dispatch(component, "OnDestroy", [&] { component.OnDestroy(); });
     }
     component.destroyed = true;
     StopRoutines(component);
@@ -421,10 +439,10 @@ bool Engine::ResumeEntry(RoutineEntry& entry) {
     if (promise.error) {
         try {
             std::rethrow_exception(std::exchange(promise.error, nullptr));
-        } catch (const std::exception& e) {
-            Log::Error(std::string("a routine stopped with an error: ") + e.what());
         } catch (...) {
-            Log::Error("a routine stopped with an unknown error");
+            LogCallbackError(entry.owner != nullptr && !entry.ownerLife.expired()
+                                 ? DescribeCallback(*entry.owner, "routine")
+                                 : std::string("a routine"));
         }
         return false;
     }

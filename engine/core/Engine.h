@@ -38,6 +38,12 @@ class EngineSystem {
 //   7. systems: AfterLateUpdate (drawing)
 //   8. objects and components given to Destroy are destroyed
 //   9. systems: FrameEnd
+//
+// Errors: every call the engine makes into game code (component callbacks, routines, system
+// hooks, tween callbacks, event handlers, scene loads) runs under one rule. An exception it
+// raises is caught and logged with where it came from (component type and object name),
+// and ends only that call: the rest of the frame (later components, routines, tweens,
+// end-of-frame destruction) and the game go on. See CallbackGuard.h.
 class Engine {
   public:
     Engine();

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+
 #include <utility>
 #include <vector>
+#include "engine/core/CallbackGuard.h"
 
 namespace engine {
 
 // A multicast event. Handlers run in the order they were added. A handler may add or
 // remove handlers (itself included) while the event is being raised: removed handlers
-// that have not run yet are skipped, added ones run from the next raise on.
+// that have not run yet are skipped, added ones run from the next raise on. A handler that
+// throws is logged and the remaining handlers still run (the engine's error rule, Engine.h).
 template <class... Args>
 class Event {
   public:
@@ -62,12 +65,15 @@ class Event {
             }
             // Copy: the handler may remove itself, which clears the stored function.
             Handler handler = entries[i].handler;
-            handler(args...);
+            RunGuarded([&] { handler(args...); }, [] { return "an event handler"; });
         }
         if (--raising == 0) {
             Compact();
         }
     }
+
+    // True only while a Raise is running.
+    bool IsRaising() const { return raising != 0; }
 
     void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
 

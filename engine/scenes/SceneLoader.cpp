@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -36,7 +37,11 @@ bool SceneLoader::ValidIndex(int buildIndex) const {
 }
 
 std::optional<SceneRoots> SceneLoader::Read(int buildIndex) const {
-    return ReadScene(buildList[static_cast<size_t>(buildIndex)]);
+    const std::string& path = buildList[static_cast<size_t>(buildIndex)];
+    std::optional<SceneRoots> roots;
+    // A scene that cannot be read is not loaded; the error names it (the engine's rule).
+    RunGuarded([&] { roots = ReadScene(path); }, [&] { return "loading the scene " + path; });
+    return roots;
 }
 
 Scene& SceneLoader::Create(int buildIndex) {

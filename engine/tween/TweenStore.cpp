@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 
 namespace engine::detail {
@@ -145,7 +146,7 @@ void Run(std::function<void()>& stored, const std::uint8_t& epoch) {
     std::function<void()> callback = std::move(stored);
     stored = nullptr;
     const std::uint8_t before = epoch;
-    callback();
+    RunGuarded(callback, [] { return "a tween callback"; });
     if (epoch == before && !stored) {
         stored = std::move(callback);
     }
@@ -336,7 +337,7 @@ bool TweenStore::PlayForward(const TweenRecord& seq, double position) {
         if (child.slot == NO_SLOT) {
             child.done = true;
             if (child.callback) {
-                child.callback();
+                RunGuarded(child.callback, [] { return "a sequence callback"; });
                 if (!seq.Alive()) {
                     return false;
                 }

@@ -218,6 +218,8 @@ void Level::ShowAnimation() {
 
 void Level::HideAnimation() {
     engine::Tweens::Kill(showHideObjectId.Id());
+    // A show cut short never completes: its hold on input ends here.
+    TouchManager::EnableInput(this);
     engine::Handle<engine::SceneObject> target = currentChunk->ObjectParentTransform();
     if (!target) {
         target = currentChunk->FullObject();
@@ -230,6 +232,7 @@ void Level::HideAnimation() {
 void Level::OnDestroy() {
     engine::Tweens::Kill(endPartAnimationId.Id());
     engine::Tweens::Kill(showHideObjectId.Id());
+    TouchManager::EnableInput(this);
 }
 
 }  // namespace game

@@ -24,23 +24,26 @@ void TouchManager::SetEventSystemEnabled(bool enabled) {
     }
 }
 
-void TouchManager::DisableInput(const void* who) {
+void TouchManager::DisableInput(const engine::Object* who) {
     TouchManager& manager = Instance();
-    if (std::find(disableObjects.begin(), disableObjects.end(), who) == disableObjects.end()) {
-        disableObjects.push_back(who);
+    const engine::Handle<const engine::Object> holder(who);
+    if (std::find(disableObjects.begin(), disableObjects.end(), holder) == disableObjects.end()) {
+        disableObjects.push_back(holder);
     }
     manager.SetEventSystemEnabled(false);
 }
 
-void TouchManager::EnableInput(const void* who) {
-    TouchManager& manager = Instance();
-    auto it = std::find(disableObjects.begin(), disableObjects.end(), who);
-    if (it == disableObjects.end()) {
+void TouchManager::EnableInput(const engine::Object* who) {
+    // An enable makes no manager: it may come from an OnDestroy while the scenes are torn
+    // down, and a manager made now would forget the holders anyway.
+    const engine::Handle<const engine::Object> holder(who);
+    auto it = std::find(disableObjects.begin(), disableObjects.end(), holder);
+    if (who == nullptr || it == disableObjects.end()) {
         return;
     }
     disableObjects.erase(it);
-    if (disableObjects.empty()) {
-        manager.SetEventSystemEnabled(true);
+    if (disableObjects.empty() && HasInstance()) {
+        Instance().SetEventSystemEnabled(true);
     }
 }
 

@@ -21,12 +21,13 @@ class TouchManager : public Singleton<TouchManager> {
     // Opens the debug window; nothing in the game raises it.
     static inline engine::Event<> OnDebug;
 
-    // `who` is any object, compared by identity; the caller passes itself. A second disable
-    // by the same object adds nothing.
-    static void DisableInput(const void* who);
+    // `who` is any engine object, compared by identity (a handle: a new object at a dead
+    // holder's address is another object); the caller passes itself. A second disable by the
+    // same object adds nothing.
+    static void DisableInput(const engine::Object* who);
     // Input comes back on when the last holder enables; an enable by an object that holds
     // nothing changes nothing.
-    static void EnableInput(const void* who);
+    static void EnableInput(const engine::Object* who);
 
     // Whether any object holds input disabled.
     static bool IsInputDisabled() { return !disableObjects.empty(); }
@@ -41,7 +42,7 @@ class TouchManager : public Singleton<TouchManager> {
   private:
     void SetEventSystemEnabled(bool enabled);
 
-    static inline std::vector<const void*> disableObjects;
+    static inline std::vector<engine::Handle<const engine::Object>> disableObjects;
 };
 
 }  // namespace game

@@ -75,6 +75,29 @@ TEST_F(LevelStateTest, ShowStartsTheLevelAndItsAnimationEntersGame) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(LevelStateTest, AShowCutShortGivesInputBackOnEveryPath) {
+    const char* paths[] = {"replaced (PreDestroy)", "destroyed"};
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        auto eventSystem =
+            engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        const BuiltChunk built = BuildChunk({.columns = 2, .rows = 2, .start = SCRAMBLED_2X2});
+        auto level = Observed();
+        Initialize(level, built);
+        Run(FRAME);
+        ASSERT_TRUE(TouchManager::IsInputDisabled()) << "the show holds input";
+        if (path == paths[0]) {
+            level->PreDestroy();
+        } else {
+            engine::DestroyImmediate(level->GameObject());
+        }
+        Run(FRAME);
+        EXPECT_FALSE(TouchManager::IsInputDisabled());
+        EXPECT_TRUE(eventSystem->Enabled());
+        engine::DestroyImmediate(eventSystem->GameObject());
+    }
+}
+
 TEST_F(LevelStateTest, SolvedStartWinsInsideInitializeAndEndsOnce) {
     const BuiltChunk built = BuildChunk({.columns = 2, .rows = 2});
     auto level = Observed();
