@@ -1,5 +1,7 @@
 #include "engine/assets/AssetFile.h"
 
+#include <algorithm>
+
 #include <cxxabi.h>
 
 #include <charconv>
@@ -141,9 +143,41 @@ std::optional<std::string> ReadFileText(const AssetFile& file) {
     return ReadWhole<std::string>(file);
 }
 
+namespace {
+// The deepest nesting of arrays and objects, strings skipped. Read before parsing: the parser
+// and everything that walks the tree afterwards would otherwise recurse as deep as the file.
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
 std::optional<Json> ReadJsonFile(const AssetFile& file) {
     auto text = ReadFileText(file);
     if (!text) {
+        return std::nullopt;
+    }
+    if (NestingDepth(*text) > MAX_JSON_DEPTH) {
+        file.Error("", "arrays and objects nest deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                           " levels");
         return std::nullopt;
     }
     try {

@@ -26,6 +26,8 @@ struct AssetFile {
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const AssetFile& file);
 std::optional<std::string> ReadFileText(const AssetFile& file);
 // The file parsed as JSON; nullopt with a logged error (with the line of a syntax error).
+// Arrays and objects may nest MAX_JSON_DEPTH deep.
+constexpr size_t MAX_JSON_DEPTH = 256;
 std::optional<Json> ReadJsonFile(const AssetFile& file);
 
 // JSON that keeps its keys in the order they were added, for files people read.

@@ -13,11 +13,12 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+// Above the game's own cap, so that the header read below can name an oversized picture.
 #define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-static_assert(engine::MAX_IMAGE_SIZE == STBI_MAX_DIMENSIONS);
+static_assert(engine::MAX_IMAGE_SIZE <= STBI_MAX_DIMENSIONS);
 
 namespace engine {
 
@@ -34,10 +35,26 @@ std::optional<DecodedPixels> DecodeImagePixels(std::span<const std::uint8_t> byt
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The size is read from the header first, so that an oversized picture costs nothing.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                               &channels)) {
+        error = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+        return std::nullopt;
+    }
+    if (width > MAX_IMAGE_SIZE || height > MAX_IMAGE_SIZE) {
+        error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                ", larger than " + std::to_string(MAX_IMAGE_SIZE) + " on a side";
+        return std::nullopt;
+    }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
                                           &height, &channels, 4);
     if (!data) {
         error = std::string("cannot decode the picture (") + stbi_failure_reason() + ")";
+        return std::nullopt;
+    }
+    if (width > MAX_IMAGE_SIZE || height > MAX_IMAGE_SIZE) {
+        stbi_image_free(data);
+        error = "the picture is larger than " + std::to_string(MAX_IMAGE_SIZE) + " on a side";
         return std::nullopt;
     }
     DecodedPixels pixels;

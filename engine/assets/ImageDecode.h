@@ -17,8 +17,9 @@ struct DecodedPixels {
 
 // PNG or JPEG bytes. stb_image is compiled in this module only (ImageDecode.cpp defines
 // STB_IMAGE_IMPLEMENTATION); other modules decode through this function. Nullopt with error
-// set for data that is not a picture or is larger than MAX_IMAGE_SIZE on a side.
-inline constexpr int MAX_IMAGE_SIZE = 16384;
+// set for data that is not a picture or is larger than MAX_IMAGE_SIZE on a side. The game's
+// pictures are a few hundred pixels; the cap keeps a bad file from asking for gigabytes.
+inline constexpr int MAX_IMAGE_SIZE = 4096;
 std::optional<DecodedPixels> DecodeImagePixels(std::span<const std::uint8_t> bytes,
                                                std::string& error);
 

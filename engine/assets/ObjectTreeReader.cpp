@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "engine/assets/FieldNames.h"
@@ -28,7 +30,12 @@ bool ReadFloats(const Json& node, size_t count, float* out) {
         if (!node[i].is_number()) {
             return false;
         }
-        out[i] = node[i].get<float>();
+        // A number past the float range would load as infinity and save as null.
+        const double wide = node[i].get<double>();
+        if (!std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max()) {
+            return false;
+        }
+        out[i] = static_cast<float>(wide);
     }
     return true;
 }
@@ -95,6 +102,15 @@ void ObjectTreeReader::ReadPlacement(const Json& node, const std::string& pointe
 }
 
 std::unique_ptr<SceneObject> ObjectTreeReader::Build(const Json& node, const std::string& pointer) {
+    if (depth >= MAX_OBJECT_DEPTH) {
+        Fail(pointer, "objects nest deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+        return nullptr;
+    }
+    struct Nested {
+        int& depth;
+        explicit Nested(int& depth) : depth(++depth) {}
+        ~Nested() { --depth; }
+    } nested(depth);
     if (!node.is_object()) {
         Fail(pointer, "expected an object");
         return nullptr;

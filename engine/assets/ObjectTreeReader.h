@@ -21,6 +21,8 @@ class ObjectTreeReader {
         : file(file), registry(registry) {}
 
     // Pass one for the object at pointer (e.g. "/root") and its subtree.
+    // Objects nest at most MAX_OBJECT_DEPTH deep; deeper is an error, not a stack overflow.
+    static constexpr int MAX_OBJECT_DEPTH = 64;
     std::unique_ptr<SceneObject> Build(const Json& node, const std::string& pointer);
     // Pass two, once every tree of the file is built.
     void ReadFields();
@@ -47,6 +49,7 @@ class ObjectTreeReader {
     LocalIds ids;
     std::vector<PendingFields> pending;
     std::vector<std::string> errors;
+    int depth = 0;  // of the object being built
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,15 @@ class ExcludedPaths {
     const std::vector<Entry>& Entries() const { return entries; }
     size_t Count() const { return entries.size(); }
 
-    friend bool operator==(const ExcludedPaths&, const ExcludedPaths&) = default;
+    friend bool operator==(const ExcludedPaths& a, const ExcludedPaths& b) {
+        return a.entries == b.entries;
+    }
 
   private:
     std::vector<Entry> entries;
+    // Where each path sits in entries: a stored list of many thousand paths is read and
+    // written at every level, so the look-up must not scan.
+    std::unordered_map<std::string, size_t> index;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 
 #include "AssetTestSupport.h"
@@ -12,6 +13,32 @@ namespace {
 std::string MoverPrefab(const std::string& fields) {
     return R"({"root": {"id": 1, "name": "R", "components": [{"type": "Mover", "id": 2, "fields": )" +
            fields + "}]}}";
+}
+
+// A prefab whose root has children nested `depth` deep.
+std::string NestedPrefab(int depth) {
+    std::string text = R"({"root": {"name": "R")";
+    for (int i = 0; i < depth; ++i) {
+        text += R"(, "children": [{"name": "C")";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "}]";
+    }
+    return text + "}}";
+}
+
+// A PNG signature and header that claim a picture of the given size (no pixel data).
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    for (std::uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png += static_cast<char>((value >> shift) & 0xff);
+        }
+    }
+    png += std::string("\x08\x06\0\0\0", 5);  // 8 bits, RGBA
+    png += std::string(4, '\0');              // CRC (not checked)
+    return png;
 }
 
 struct MalformedCase {
@@ -118,6 +145,42 @@ const std::vector<MalformedCase> MALFORMED_CASES = {
      {{"Bad.png", "not a png"}},
      "Bad",
      {{"Bad.png", "cannot decode"}}},
+    {"picture larger than the cap",
+     {{"Bad.png", PngHeader(16384, 16384)}},
+     "Bad",
+     {{"Bad.png", "16384x16384", "larger than 4096"}}},
+    {"number too large for any type",
+     {{"Bad.prefab.json", MoverPrefab(R"({"speed": 1e400})")}},
+     "Bad",
+     {{"Bad.prefab.json: invalid JSON", "1e400"}}},
+    {"integer wider than 32 bits",
+     {{"Bad.prefab.json", MoverPrefab(R"({"count": 4294967298})")}},
+     "Bad",
+     {{"Bad.prefab.json: /root/components/0/fields/count", "out of range", "4294967298"}}},
+    {"integer wider than 64 bits",
+     {{"Bad.prefab.json", MoverPrefab(R"({"count": 18446744073709551615})")}},
+     "Bad",
+     {{"Bad.prefab.json: /root/components/0/fields/count", "out of range"}}},
+    {"float past the float range",
+     {{"Bad.prefab.json", MoverPrefab(R"({"speed": 1e39})")}},
+     "Bad",
+     {{"Bad.prefab.json: /root/components/0/fields/speed", "out of range for a float"}}},
+    {"vector past the float range",
+     {{"Bad.prefab.json", MoverPrefab(R"({"offset": [0, -1e39, 0]})")}},
+     "Bad",
+     {{"Bad.prefab.json: /root/components/0/fields/offset", "finite numbers"}}},
+    {"position past the float range",
+     {{"Bad.prefab.json", R"({"root": {"position": [1e39, 0, 0]}})"}},
+     "Bad",
+     {{"Bad.prefab.json: /root/position", "3 numbers"}}},
+    {"objects nested too deep",
+     {{"Bad.prefab.json", NestedPrefab(100)}},
+     "Bad",
+     {{"Bad.prefab.json", "nest deeper than 64"}}},
+    {"JSON nested far too deep",
+     {{"Bad.prefab.json", NestedPrefab(100000)}},
+     "Bad",
+     {{"Bad.prefab.json", "nest deeper than 256"}}},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out) {

@@ -113,6 +113,23 @@ TEST_F(StoredLevelListsTest, ExcludedPathsReaderPassesOverMalformedEntries) {
     EXPECT_EQ(paths.Entries(), (std::vector<ExcludedPaths::Entry>{{"P", 4}, {"S", 8}}));
 }
 
+TEST_F(StoredLevelListsTest, ExcludedPathsStayInOrderThroughOverwritesAndFiltering) {
+    ExcludedPaths paths;
+    for (int i = 0; i < 1000; ++i) {
+        paths.Set("p" + std::to_string(i), i);
+    }
+    paths.KeepIf([](const ExcludedPaths::Entry& entry) { return entry.second % 2 == 1; });
+    EXPECT_EQ(paths.Count(), 500u);
+    EXPECT_FALSE(paths.Contains("p0"));
+    EXPECT_TRUE(paths.Contains("p999"));
+    // After filtering, an overwrite still lands on its own entry and a new path goes last.
+    paths.Set("p1", 7);
+    paths.Set("p0", 3);
+    EXPECT_EQ(paths.Entries().front(), (ExcludedPaths::Entry{"p1", 7}));
+    EXPECT_EQ(paths.Entries().back(), (ExcludedPaths::Entry{"p0", 3}));
+    EXPECT_EQ(paths.Count(), 501u);
+}
+
 TEST_F(StoredLevelListsTest, SavedChoiceIsKeptPerLevelNumber) {
     generator.SaveLevels({"c1", "c2", "c3"}, 9);
     EXPECT_EQ(settings->GetString("chunk_key_0"), "c1");

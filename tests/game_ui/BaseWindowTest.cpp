@@ -121,13 +121,13 @@ TEST_F(BaseWindowTest, SecondHideReplacesTheFirstCompletion) {
 
 TEST_F(BaseWindowTest, ReleasingInputLeavesOtherHoldersInCharge) {
     MakeWindow({{0.0f, 0.2f}});
-    const int other = 0;
-    TouchManager::DisableInput(&other);
+    auto other = engine::SceneObject::Create("OtherHolder");
+    TouchManager::DisableInput(other.Get());
     window->Show(info);
     Run(0.3f);
     EXPECT_EQ(log, std::vector<std::string>{"showed"});
     EXPECT_FALSE(InputOn());
-    TouchManager::EnableInput(&other);
+    TouchManager::EnableInput(other.Get());
     EXPECT_TRUE(InputOn());
 }
 
