@@ -47,18 +47,20 @@ std::shared_ptr<Asset> LoadFont(const AssetFile& file) {
 }  // namespace
 
 void RegisterEngineAssetLoaders() {
-    Resources::RegisterLoader(PREFAB_EXTENSION,
-                              [](const AssetFile& file) { return LoadPrefabFile(file); });
+    Resources::RegisterLoader(
+        PREFAB_EXTENSION, [](const AssetFile& file) { return LoadPrefabFile(file); },
+        &typeid(Prefab));
+    // Settings assets are of many types: no preference.
     Resources::RegisterLoader(SETTINGS_EXTENSION,
                               [](const AssetFile& file) { return LoadSettingsFile(file); });
-    Resources::RegisterLoader(MESH_EXTENSION, LoadBinaryMeshFile);
-    Resources::RegisterLoader(MESH_JSON_EXTENSION, LoadMeshFile);
-    Resources::RegisterLoader(MATERIAL_EXTENSION, LoadMaterialFile);
-    Resources::RegisterLoader(SPRITE_EXTENSION, LoadSpriteFile);
-    Resources::RegisterLoader(PNG_EXTENSION, LoadTexture);
-    Resources::RegisterLoader(TEXT_EXTENSION, LoadText);
-    Resources::RegisterLoader(JSON_TEXT_EXTENSION, LoadText);
-    Resources::RegisterLoader(FONT_EXTENSION, LoadFont);
+    Resources::RegisterLoader(MESH_EXTENSION, LoadBinaryMeshFile, &typeid(Mesh));
+    Resources::RegisterLoader(MESH_JSON_EXTENSION, LoadMeshFile, &typeid(Mesh));
+    Resources::RegisterLoader(MATERIAL_EXTENSION, LoadMaterialFile, &typeid(Material));
+    Resources::RegisterLoader(SPRITE_EXTENSION, LoadSpriteFile, &typeid(Sprite));
+    Resources::RegisterLoader(PNG_EXTENSION, LoadTexture, &typeid(Texture));
+    Resources::RegisterLoader(TEXT_EXTENSION, LoadText, &typeid(TextAsset));
+    Resources::RegisterLoader(JSON_TEXT_EXTENSION, LoadText, &typeid(TextAsset));
+    Resources::RegisterLoader(FONT_EXTENSION, LoadFont, &typeid(FontAsset));
 }
 
 }  // namespace engine

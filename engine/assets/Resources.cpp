@@ -16,6 +16,7 @@ namespace {
 struct LoaderEntry {
     std::string extension;
     AssetLoader loader;
+    const std::type_info* makes = nullptr;
 };
 
 struct ResourceState {
@@ -49,7 +50,26 @@ std::shared_ptr<Asset> RunLoader(const AssetLoader& loader, const AssetFile& fil
     }
 }
 
-Lookup Find(std::string_view path, const std::function<bool(const Asset&)>& accept) {
+// Loader indices, those that make the wanted type first, the others in registration order.
+std::vector<size_t> LoaderOrder(const std::vector<LoaderEntry>& loaders,
+                                const std::type_info* wanted) {
+    std::vector<size_t> order;
+    order.reserve(loaders.size());
+    for (size_t i = 0; i < loaders.size(); ++i) {
+        if (wanted && loaders[i].makes && *loaders[i].makes == *wanted) {
+            order.push_back(i);
+        }
+    }
+    for (size_t i = 0; i < loaders.size(); ++i) {
+        if (!(wanted && loaders[i].makes && *loaders[i].makes == *wanted)) {
+            order.push_back(i);
+        }
+    }
+    return order;
+}
+
+Lookup Find(std::string_view path, const std::type_info* wanted,
+            const std::function<bool(const Asset&)>& accept) {
     Lookup result;
     if (std::string why = CheckResourcePath(path); !why.empty()) {
         result.error = "'" + std::string(path) + "': " + why;
@@ -66,7 +86,10 @@ Lookup Find(std::string_view path, const std::function<bool(const Asset&)>& acce
     }
     const std::filesystem::path root = Resources::Root();
     // By index: a loader may load other assets (and in theory register loaders).
-    for (size_t i = 0; i < state.loaders.size(); ++i) {
+    for (const size_t i : LoaderOrder(state.loaders, wanted)) {
+        if (i >= state.loaders.size()) {
+            continue;
+        }
         const std::string key = std::string(path) + state.loaders[i].extension;
         std::shared_ptr<Asset> asset;
         if (auto it = state.cache.find(key); it != state.cache.end()) {
@@ -114,7 +137,7 @@ Lookup Find(std::string_view path, const std::function<bool(const Asset&)>& acce
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const std::type_info& wanted,
                                             const std::function<bool(const Asset&)>& accept) {
-    Lookup found = Find(path, accept);
+    Lookup found = Find(path, &wanted, accept);
     if (found.accepted) {
         return found.accepted;
     }
@@ -135,7 +158,7 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const std::ty
 std::shared_ptr<Asset> Resources::LoadForReference(std::string_view path,
                                                    const std::type_info& wanted,
                                                    std::string& error) {
-    Lookup found = Find(path, [&](const Asset& asset) { return typeid(asset) == wanted; });
+    Lookup found = Find(path, &wanted, [&](const Asset& asset) { return typeid(asset) == wanted; });
     if (found.accepted) {
         return found.accepted;
     }
@@ -146,15 +169,17 @@ std::shared_ptr<Asset> Resources::LoadForReference(std::string_view path,
     return nullptr;
 }
 
-void Resources::RegisterLoader(std::string extension, AssetLoader loader) {
+void Resources::RegisterLoader(std::string extension, AssetLoader loader,
+                               const std::type_info* makes) {
     auto& loaders = State().loaders;
     for (auto& entry : loaders) {
         if (entry.extension == extension) {
             entry.loader = std::move(loader);
+            entry.makes = makes;
             return;
         }
     }
-    loaders.push_back({std::move(extension), std::move(loader)});
+    loaders.push_back({std::move(extension), std::move(loader), makes});
 }
 
 bool Resources::HasLoader(std::string_view extension) {

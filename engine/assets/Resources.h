@@ -54,8 +54,11 @@ class Resources {
                                                    std::string& error);
 
     // Loaders by file extension with its dot (".png", ".prefab.json"). Registering an
-    // extension again replaces its loader and keeps its place in the order.
-    static void RegisterLoader(std::string extension, AssetLoader loader);
+    // extension again replaces its loader and keeps its place in the order. A loader that
+    // names the type it makes is tried first when that type is asked for, which spares a
+    // look at the files of every other extension.
+    static void RegisterLoader(std::string extension, AssetLoader loader,
+                               const std::type_info* makes = nullptr);
     static bool HasLoader(std::string_view extension);
 
     static void SetRoot(std::filesystem::path root);
