@@ -38,6 +38,7 @@ GameSession::~GameSession() {
 
 bool GameSession::Start(const Options& options, bool withAudioDevice) {
     RegisterAllContent();
+    engine::Resources::SetReleasedCacheBytes(RELEASED_ASSET_BYTES);
     if (!options.contentDir.empty()) {
         engine::Resources::SetRoot(options.contentDir);
     }

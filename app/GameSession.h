@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -7,6 +8,9 @@
 #include "engine/settings/StoredSettings.h"
 
 namespace app {
+
+// Room for assets the last levels let go of (scenery stays the same for a group of levels).
+inline constexpr size_t RELEASED_ASSET_BYTES = size_t{16} << 20;
 
 // Everything a running game holds: the player's store, the engine with its systems and the
 // loaded main scene. The window and the headless runs drive its engine.

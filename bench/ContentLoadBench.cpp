@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* BIG_CHUNK = "Chunks/e/bookshelf";  // 5 x 5 parts
-
 std::vector<std::string> CatalogueChunkPaths(const game::Generator& generator) {
     std::set<std::string> paths(generator.allChunks.begin(), generator.allChunks.end());
     for (const auto* list : {&generator.startChunks, &generator.endChunks}) {
@@ -60,8 +58,10 @@ void BM_LoadAllChunkPrefabs(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllChunkPrefabs)->Unit(benchmark::kMillisecond);
 
-// One 5 x 5 chunk framed by its group's start and end scenery, none of them cached: the
+// A 5 x 5 chunk framed by its group's start and end scenery, the chunk not cached: the
 // catalogue's choice, loading, placing, the level's initialization and its first frame.
+// Arg 0: nothing kept of earlier levels (no released-asset room): the scenery is read too.
+// Arg 1: the game's room for released assets: the scenery of the group is taken back.
 void BM_CreateLevelUncached(benchmark::State& state) {
     engine::Resources::Reset();
     engine::ComponentRegistry::ResetDefault();
@@ -75,10 +75,15 @@ void BM_CreateLevelUncached(benchmark::State& state) {
         state.SkipWithError("the main scene did not load");
         return;
     }
+    const bool keepReleased = state.range(0) == 1;
+    engine::Resources::SetReleasedCacheBytes(keepReleased ? app::RELEASED_ASSET_BYTES : 0);
     engine::Engine& engine = session.Engine();
     engine.Step(1.0f / 60.0f);
     auto& manager = game::LevelManager::Instance();
     auto& generator = *manager.GetGenerator();
+    // Two big chunks of one group take turns, so the chunk is always a new one.
+    const char* chunks[] = {"Chunks/e/bookshelf", "Chunks/e/aquarium"};
+    int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The chunk instances stand beside the level, not under it.
@@ -91,15 +96,18 @@ void BM_CreateLevelUncached(benchmark::State& state) {
             engine.DestroyImmediate(*level->GameObject());
         }
         engine.Step(1.0f / 60.0f);
+        const std::string chunk = chunks[turn++ % 2];
         engine::Resources::UnloadUnusedAssets();
-        generator.currentPregeneratedChunks =
-            std::vector<game::PregeneratedChunksPaths>{{{BIG_CHUNK}}};
+        // The chunk is new to this level: not among the kept-aside assets either.
+        engine::Resources::DropReleased(chunk);
+        generator.currentPregeneratedChunks = std::vector<game::PregeneratedChunksPaths>{{{chunk}}};
         state.ResumeTiming();
         manager.DestroyAndCreateLevel();
         engine.Step(1.0f / 60.0f);
         benchmark::DoNotOptimize(manager.CurrentLevel().Get());
     }
+    state.counters["kept"] = static_cast<double>(engine::Resources::ReleasedCount());
 }
-BENCHMARK(BM_CreateLevelUncached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateLevelUncached)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

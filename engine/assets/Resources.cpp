@@ -1,11 +1,13 @@
 #include "engine/assets/Resources.h"
 
 #include <exception>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
 
+#include "engine/assets/AssetReferences.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Log.h"
 
@@ -27,11 +29,78 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
     // Files being loaded now, to refuse assets that refer back to themselves.
     std::set<std::string, std::less<>> loading;
+
+    // Dropped assets kept aside, oldest first, within releasedBudget bytes.
+    struct Released {
+        std::string key;
+        std::shared_ptr<Asset> asset;
+        size_t bytes = 0;
+    };
+    std::list<Released> released;
+    std::map<std::string, std::list<Released>::iterator, std::less<>> releasedByKey;
+    std::map<const Asset*, std::string> releasedKeyOf;
+    // How many pointers the kept-aside assets hold to each asset.
+    std::map<const Asset*, long> heldByReleased;
+    size_t releasedBytes = 0;
+    size_t releasedBudget = 0;
 };
 
 ResourceState& State() {
     static ResourceState state;
     return state;
+}
+
+void CountReferences(std::map<const Asset*, long>& held, const Asset& asset, long delta) {
+    ForEachAssetReference(asset, [&](const std::shared_ptr<Asset>& reference) {
+        if ((held[reference.get()] += delta) == 0) {
+            held.erase(reference.get());
+        }
+    });
+}
+
+std::list<ResourceState::Released>::iterator Forget(
+    ResourceState& state, std::list<ResourceState::Released>::iterator it) {
+    state.releasedBytes -= it->bytes;
+    state.releasedByKey.erase(it->key);
+    state.releasedKeyOf.erase(it->asset.get());
+    CountReferences(state.heldByReleased, *it->asset, -1);
+    return state.released.erase(it);
+}
+
+void EvictReleased(ResourceState& state) {
+    while (state.releasedBytes > state.releasedBudget && !state.released.empty()) {
+        Forget(state, state.released.begin());
+    }
+}
+
+// Back into the cache, with the kept-aside assets it refers to.
+void Revive(ResourceState& state, std::list<ResourceState::Released>::iterator it) {
+    std::shared_ptr<Asset> asset = it->asset;
+    state.cache[it->key] = asset;
+    Forget(state, it);
+    ForEachAssetReference(*asset, [&](const std::shared_ptr<Asset>& reference) {
+        auto key = state.releasedKeyOf.find(reference.get());
+        if (key != state.releasedKeyOf.end()) {
+            Revive(state, state.releasedByKey.at(key->second));
+        }
+    });
+}
+
+// The cached asset of a file, taking it back from the kept-aside ones when it is there and
+// accepted; nullptr when neither holds it.
+std::shared_ptr<Asset> Cached(ResourceState& state, const std::string& key,
+                              const std::function<bool(const Asset&)>& accept) {
+    if (auto it = state.cache.find(key); it != state.cache.end()) {
+        return it->second;
+    }
+    if (auto it = state.releasedByKey.find(key); it != state.releasedByKey.end()) {
+        if (!accept || accept(*it->second->asset)) {
+            std::shared_ptr<Asset> asset = it->second->asset;
+            Revive(state, it->second);
+            return asset;
+        }
+    }
+    return nullptr;
 }
 
 struct Lookup {
@@ -79,8 +148,8 @@ Lookup Find(std::string_view path, const std::type_info* wanted,
     // Cached files first, without touching the file system.
     for (const auto& entry : state.loaders) {
         const std::string key = std::string(path) + entry.extension;
-        if (auto it = state.cache.find(key); it != state.cache.end() && accept(*it->second)) {
-            result.accepted = it->second;
+        if (auto asset = Cached(state, key, accept); asset && accept(*asset)) {
+            result.accepted = std::move(asset);
             return result;
         }
     }
@@ -91,10 +160,8 @@ Lookup Find(std::string_view path, const std::type_info* wanted,
             continue;
         }
         const std::string key = std::string(path) + state.loaders[i].extension;
-        std::shared_ptr<Asset> asset;
-        if (auto it = state.cache.find(key); it != state.cache.end()) {
-            asset = it->second;
-        } else {
+        std::shared_ptr<Asset> asset = Cached(state, key, nullptr);
+        if (!asset) {
             std::error_code ec;
             const std::filesystem::path file = root / key;
             if (!std::filesystem::is_regular_file(file, ec)) {
@@ -253,29 +320,113 @@ size_t Resources::CachedCount() {
 }
 
 size_t Resources::UnloadUnusedAssets() {
-    auto& cache = State().cache;
-    size_t dropped = 0;
+    ResourceState& state = State();
+    auto& cache = state.cache;
+    // An asset is unused when the only pointers to it besides the cache's are held by assets
+    // dropped before it (a prefab's meshes) or kept aside.
+    std::vector<ResourceState::Released> dropped;
+    std::map<const Asset*, long> heldByDropped;
+    size_t count = 0;
+    const bool keep = state.releasedBudget > 0;
     bool again = true;
     while (again) {
         again = false;
         for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.use_count() == 1) {
+            const Asset* asset = it->second.get();
+            long holders = it->second.use_count() - 1;
+            if (keep) {
+                auto byDropped = heldByDropped.find(asset);
+                holders -= byDropped == heldByDropped.end() ? 0 : byDropped->second;
+                auto byReleased = state.heldByReleased.find(asset);
+                holders -= byReleased == state.heldByReleased.end() ? 0 : byReleased->second;
+            }
+            if (holders <= 0) {
+                if (keep) {
+                    CountReferences(heldByDropped, *asset, 1);
+                    dropped.push_back({it->first, it->second, EstimatedBytes(*asset)});
+                }
                 it = cache.erase(it);
-                ++dropped;
                 again = true;
+                ++count;
             } else {
                 ++it;
             }
         }
     }
-    return dropped;
+    // Holders first, so that evicting the oldest lets go of what they hold.
+    for (auto& entry : dropped) {
+        if (entry.bytes > state.releasedBudget) {
+            continue;
+        }
+        CountReferences(state.heldByReleased, *entry.asset, 1);
+        state.releasedBytes += entry.bytes;
+        state.releasedKeyOf[entry.asset.get()] = entry.key;
+        const std::string key = entry.key;
+        state.releasedByKey[key] = state.released.insert(state.released.end(), std::move(entry));
+    }
+    EvictReleased(state);
+    return count;
+}
+
+void Resources::SetReleasedCacheBytes(size_t bytes) {
+    State().releasedBudget = bytes;
+    EvictReleased(State());
+}
+
+size_t Resources::ReleasedCacheBytes() {
+    return State().releasedBudget;
+}
+
+size_t Resources::ReleasedCount() {
+    return State().released.size();
+}
+
+size_t Resources::ReleasedBytes() {
+    return State().releasedBytes;
+}
+
+namespace {
+
+// With the kept-aside assets it refers to.
+void ForgetWithReferences(ResourceState& state, std::list<ResourceState::Released>::iterator it) {
+    const std::shared_ptr<Asset> asset = it->asset;
+    Forget(state, it);
+    ForEachAssetReference(*asset, [&](const std::shared_ptr<Asset>& reference) {
+        auto key = state.releasedKeyOf.find(reference.get());
+        if (key != state.releasedKeyOf.end()) {
+            ForgetWithReferences(state, state.releasedByKey.at(key->second));
+        }
+    });
+}
+
+}  // namespace
+
+bool Resources::DropReleased(std::string_view path) {
+    ResourceState& state = State();
+    bool any = false;
+    for (const auto& entry : state.loaders) {
+        auto it = state.releasedByKey.find(std::string(path) + entry.extension);
+        if (it != state.releasedByKey.end()) {
+            ForgetWithReferences(state, it->second);
+            any = true;
+        }
+    }
+    return any;
 }
 
 void Resources::ClearCache() {
+    ResourceState& state = State();
     // Moved out first: destroying an asset may release others.
-    auto dropped = std::move(State().cache);
-    State().cache.clear();
+    auto dropped = std::move(state.cache);
+    auto released = std::move(state.released);
+    state.cache.clear();
+    state.released.clear();
+    state.releasedByKey.clear();
+    state.releasedKeyOf.clear();
+    state.heldByReleased.clear();
+    state.releasedBytes = 0;
     dropped.clear();
+    released.clear();
 }
 
 void Resources::Reset() {
@@ -285,6 +436,7 @@ void Resources::Reset() {
     state.defaultRoot.reset();
     state.loaders.clear();
     state.loading.clear();
+    state.releasedBudget = 0;
 }
 
 }  // namespace engine

@@ -87,9 +87,22 @@ class Resources {
     static size_t CachedCount();
 
     // Drops cached assets that nothing else holds (repeating, so that a dropped prefab's
-    // meshes go too). Returns how many were dropped.
+    // meshes go too). Returns how many were dropped. Dropped assets are no longer loaded
+    // (CachedAssets, FindLoaded); with a released-asset budget they are kept aside, newest
+    // last, and a later load of the same file takes them back instead of reading it again.
     static size_t UnloadUnusedAssets();
-    // Drops every cached asset; assets still held elsewhere live on, uncached.
+    // Bytes (estimated) of dropped assets kept aside; the oldest go first beyond it. 0, the
+    // start value, keeps none: dropping frees at once.
+    static void SetReleasedCacheBytes(size_t bytes);
+    static size_t ReleasedCacheBytes();
+    static size_t ReleasedCount();
+    static size_t ReleasedBytes();
+    // Lets go of what is kept aside of a resource path (every extension) and of the kept-aside
+    // assets it refers to, so that the next load reads the files again. True when there was
+    // any.
+    static bool DropReleased(std::string_view path);
+    // Drops every cached asset, the ones kept aside too; assets still held elsewhere live
+    // on, uncached.
     static void ClearCache();
     static void Reset();
 };
