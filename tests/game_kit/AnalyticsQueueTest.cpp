@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/queue/DurableQueue.h"
+#include "engine_settings/SettingsTestSupport.h"
+#include "game/kit/analytics/AnalyticsUploader.h"
+#include "game/kit/analytics/QueuedAnalyticsLibrary.h"
+#include "game_kit/KitTestSupport.h"
+#include "game_kit/ServerProcess.h"
+
+using game::AnalyticsEvent;
+using game::AnalyticsUploader;
+using game::CollectorTransport;
+
+namespace {
+
+// Holds each request until the test answers it, as a network would answer later.
+class HeldTransport : public CollectorTransport {
+  public:
+    struct Request {
+        std::string url;
+        nlohmann::json body;
+        Completion completion;
+    };
+    std::vector<Request> requests;
+
+    void Post(const std::string& url, const std::string& body, Completion completion) override {
+        requests.push_back({url, nlohmann::json::parse(body), std::move(completion)});
+    }
+    void Answer(Outcome outcome) {
+        auto request = std::move(requests.front());
+        requests.erase(requests.begin());
+        request.completion(outcome);
+    }
+};
+
+// Sends with cpp-httplib and hands the answer over at the next Deliver, on the test's thread.
+class LoopbackTransport : public CollectorTransport {
+  public:
+    void Post(const std::string& url, const std::string& body, Completion completion) override {
+        auto schemeEnd = url.find("://");
+        auto pathStart = url.find('/', schemeEnd + 3);
+        httplib::Client client(url.substr(0, pathStart));
+        client.set_connection_timeout(5);
+        client.set_read_timeout(5);
+        Outcome outcome;
+        if (auto result = client.Post(url.substr(pathStart), body, "application/json")) {
+            outcome.status = result->status;
+            outcome.ok = result->status / 100 == 2;
+            outcome.body = result->body;
+        } else {
+            outcome.error = httplib::to_string(result.error());
+        }
+        pending.push_back([completion = std::move(completion), outcome] { completion(outcome); });
+    }
+    void Deliver() {
+        auto due = std::move(pending);
+        pending.clear();
+        for (auto& call : due) {
+            call();
+        }
+    }
+
+  private:
+    std::vector<std::function<void()>> pending;
+};
+
+class AnalyticsQueueTest : public ::testing::Test, public kit_test::KitFixture {
+  protected:
+    std::filesystem::path dir = settings_test::MakeTestDir();
+    std::filesystem::path queueFile = dir / "analytics.db";
+
+    // Records the game would send in one short run.
+    void SendARun(const std::shared_ptr<engine::DurableQueue>& queue) {
+        AnalyticsEvent::SetLibrary(std::make_shared<game::QueuedAnalyticsLibrary>(queue));
+        AnalyticsEvent::StartUp();
+        now += 10;
+        AnalyticsEvent::trackLevelStarted("", 1);
+        now += 42;
+        AnalyticsEvent::trackLevelCompleted("", 1, 0);
+        AnalyticsEvent::SetLibrary(library);
+    }
+};
+
+TEST_F(AnalyticsQueueTest, RecordsLeaveTheQueueOnlyWhenTheCollectorTookAllOfThem) {
+    auto queue = engine::DurableQueue::Open(queueFile);
+    std::shared_ptr<engine::DurableQueue> shared = std::move(queue);
+    SendARun(shared);
+    ASSERT_EQ(shared->Count(), 6u);  // start-up record, three start events, two level events
+
+    auto transport = std::make_shared<HeldTransport>();
+    AnalyticsUploader uploader(shared, "http://collector.test/", transport);
+    uploader.Pump(0);
+    ASSERT_EQ(transport->requests.size(), 1u);
+    EXPECT_EQ(transport->requests[0].url, "http://collector.test/batch");
+    const auto& records = transport->requests[0].body["records"];
+    ASSERT_EQ(records.size(), 6u);
+    EXPECT_EQ(records[0]["kind"], "init");
+    EXPECT_EQ(records[0]["version"], "2019011600");
+    EXPECT_EQ(records[1]["eventName"], "app_start");
+    EXPECT_EQ(records[5]["eventName"], "level_completed");
+    EXPECT_EQ(records[5]["param1"], 42);
+    uploader.Pump(0.5);
+    EXPECT_EQ(transport->requests.size(), 1u) << "one request at a time";
+
+    // A failure, a server error, an answer taking only part of it: all kept, sent again later.
+    struct Refusal {
+        CollectorTransport::Outcome outcome;
+        double retry;
+    };
+    std::vector<Refusal> refusals = {{{false, 0, "", "connection refused"}, 1},
+                                     {{false, 503, "busy", ""}, 2},
+                                     {{true, 200, R"({"accepted":5})", ""}, 4},
+                                     {{true, 200, "<html>", ""}, 8}};
+    double t = 0.5;  // pauses count from the last pump before the answer
+    for (const auto& refusal : refusals) {
+        transport->Answer(refusal.outcome);
+        EXPECT_EQ(shared->Count(), 6u);
+        EXPECT_DOUBLE_EQ(uploader.RetryDelay(), refusal.retry);
+        uploader.Pump(t + refusal.retry - 0.1);
+        EXPECT_TRUE(transport->requests.empty()) << "waits out the pause";
+        t += refusal.retry;
+        uploader.Pump(t);
+        ASSERT_EQ(transport->requests.size(), 1u);
+    }
+    transport->Answer({true, 200, R"({"accepted":6})", ""});
+    EXPECT_EQ(shared->Count(), 0u);
+    EXPECT_EQ(uploader.RetryDelay(), 0);
+    uploader.Pump(t + 5);
+    EXPECT_TRUE(transport->requests.empty()) << "nothing left to send";
+}
+
+TEST_F(AnalyticsQueueTest, AnAnswerArrivingAfterTheUploaderIsGoneChangesNothing) {
+    std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::Open(queueFile);
+    queue->Append(R"({"kind":"event"})");
+    auto transport = std::make_shared<HeldTransport>();
+    {
+        AnalyticsUploader uploader(queue, "http://collector.test", transport);
+        uploader.Pump(0);
+    }
+    transport->Answer({true, 200, R"({"accepted":1})", ""});
+    EXPECT_EQ(queue->Count(), 1u);
+}
+
+#ifdef PW_COLLECTOR_BIN
+TEST_F(AnalyticsQueueTest, QueuedRecordsSurviveARestartAndReachTheRealCollector) {
+    // A first run queues its records and stops before anything was sent.
+    {
+        std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::Open(queueFile);
+        SendARun(queue);
+    }
+    auto outFile = dir / "collected.jsonl";
+    kit_test::ServerProcess collector(
+        {PW_COLLECTOR_BIN, "--port", "0", "--out", outFile.string(), "--refuse-first", "1"});
+    ASSERT_GT(collector.Port(), 0);
+
+    std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::Open(queueFile);
+    ASSERT_EQ(queue->Count(), 6u);
+    auto transport = std::make_shared<LoopbackTransport>();
+    AnalyticsUploader uploader(queue, collector.Url(), transport);
+    uploader.Pump(0);
+    transport->Deliver();
+    EXPECT_EQ(uploader.FailedBatches(), 1) << "the collector refused the first batch";
+    EXPECT_EQ(queue->Count(), 6u);
+    uploader.Pump(1);
+    transport->Deliver();
+    EXPECT_EQ(uploader.AcceptedBatches(), 1);
+    EXPECT_EQ(queue->Count(), 0u);
+
+    std::ifstream in(outFile);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["kind"], "init");
+    EXPECT_EQ(lines[0]["appKey"], "testkey");
+    EXPECT_EQ(lines[1]["param1"], 2019011600);
+    EXPECT_EQ(lines[4]["eventName"], "level_started");
+    EXPECT_EQ(lines[4]["level"], 1);
+}
+
+TEST_F(AnalyticsQueueTest, TheCollectorRefusesABatchThatIsNotRecords) {
+    auto outFile = dir / "collected.jsonl";
+    kit_test::ServerProcess collector({PW_COLLECTOR_BIN, "--port", "0", "--out", outFile.string()});
+    ASSERT_GT(collector.Port(), 0);
+    httplib::Client client(collector.Url());
+    for (const char* body : {"{", R"({"records":5})", R"({"records":[1]})", "[]"}) {
+        auto result = client.Post("/batch", body, "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 400) << body;
+    }
+    auto good = client.Post("/batch", R"({"records":[{"a":1},{"b":"x"}]})", "application/json");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(nlohmann::json::parse(good->body)["accepted"], 2);
+    std::ifstream in(outFile);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(all, "{\"a\":1}\n{\"b\":\"x\"}\n");
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,84 @@
+// piecewise-collector --port P --out FILE [--refuse-first N]
+// Receives analytics batches for development and tests on 127.0.0.1 and appends one JSON
+// record a line to FILE.
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tools/servers/CollectorService.h"
+
+namespace {
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "piecewise-collector: %s\n"
+                 "usage: piecewise-collector --port P --out FILE [--refuse-first N]\n"
+                 "  --port 0 picks a free port; the port is printed as \"listening on "
+                 "127.0.0.1:P\"\n",
+                 problem);
+    return 2;
+}
+
+bool ParseNumber(const std::string& text, long low, long high, int& result) {
+    char* end = nullptr;
+    long number = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || number < low || number > high) {
+        return false;
+    }
+    result = static_cast<int>(number);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = -1;
+    int refuseFirst = 0;
+    std::filesystem::path out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (i + 1 >= argc) {
+            return Usage("every option needs a value");
+        }
+        const std::string value = argv[++i];
+        if (flag == "--port") {
+            if (!ParseNumber(value, 0, 65535, port)) {
+                return Usage("--port needs 0 to 65535");
+            }
+        } else if (flag == "--out") {
+            out = value;
+        } else if (flag == "--refuse-first") {
+            if (!ParseNumber(value, 0, 1000000, refuseFirst)) {
+                return Usage("--refuse-first needs a count");
+            }
+        } else {
+            return Usage("unknown option");
+        }
+    }
+    if (port < 0 || out.empty()) {
+        return Usage("--port and --out are needed");
+    }
+    // Ends on SIGINT or SIGTERM; blocked before the serving thread starts, so it inherits it.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    servers::CollectorService service(out, refuseFirst);
+    if (!service.Start(port)) {
+        std::fprintf(stderr, "piecewise-collector: cannot listen on 127.0.0.1:%d or open %s\n",
+                     port, out.c_str());
+        return 1;
+    }
+    std::printf("listening on 127.0.0.1:%d\n", service.Port());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    service.Stop();
+    return 0;
+}

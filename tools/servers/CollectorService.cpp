@@ -1,0 +1,84 @@
+#include "tools/servers/CollectorService.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+namespace servers {
+
+namespace {
+
+constexpr size_t MAX_BATCH_BYTES = 8 * 1024 * 1024;
+
+}  // namespace
+
+CollectorService::CollectorService(std::filesystem::path out, int refuseFirst)
+    : outPath(std::move(out)),
+      refuseLeft(refuseFirst),
+      server(std::make_unique<httplib::Server>()) {}
+
+CollectorService::~CollectorService() {
+    Stop();
+}
+
+bool CollectorService::Start(int wanted) {
+    out.open(outPath, std::ios::app | std::ios::binary);
+    if (!out) {
+        return false;
+    }
+    server->set_payload_max_length(MAX_BATCH_BYTES);
+    server->Post("/batch", [this](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(outMutex);
+        if (refuseLeft > 0) {
+            --refuseLeft;
+            response.status = 503;
+            response.set_content(R"({"error":"refused for testing"})", "application/json");
+            return;
+        }
+        auto batch = nlohmann::json::parse(request.body, nullptr, false);
+        if (!batch.is_object() || !batch.contains("records") || !batch["records"].is_array()) {
+            response.status = 400;
+            response.set_content(R"({"error":"expected {\"records\":[...]}"})", "application/json");
+            return;
+        }
+        for (const auto& record : batch["records"]) {
+            if (!record.is_object()) {
+                response.status = 400;
+                response.set_content(R"({"error":"every record must be an object"})",
+                                     "application/json");
+                return;
+            }
+        }
+        std::string lines;
+        for (const auto& record : batch["records"]) {
+            lines += record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            lines += '\n';
+        }
+        out << lines;
+        out.flush();
+        if (!out) {
+            out.clear();
+            response.status = 500;
+            response.set_content(R"({"error":"cannot write"})", "application/json");
+            return;
+        }
+        nlohmann::json answer = {{"accepted", batch["records"].size()}};
+        response.set_content(answer.dump(), "application/json");
+    });
+    port = wanted == 0 ? server->bind_to_any_port("127.0.0.1")
+                       : (server->bind_to_port("127.0.0.1", wanted) ? wanted : -1);
+    if (port <= 0) {
+        return false;
+    }
+    thread = std::thread([this] { server->listen_after_bind(); });
+    return true;
+}
+
+void CollectorService::Stop() {
+    if (thread.joinable()) {
+        server->stop();
+        thread.join();
+    }
+}
+
+}  // namespace servers

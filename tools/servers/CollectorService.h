@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace servers {
+
+// Receives analytics batches, POST /batch with {"records":[{...}, ...]}, and appends every
+// record to the output file as one JSON line before answering {"accepted": n}. A batch that
+// is not valid JSON or holds anything but objects is refused whole (400), so the sender keeps
+// it. `refuseFirst` batches are answered 503 first, for retry tests.
+class CollectorService {
+  public:
+    CollectorService(std::filesystem::path out, int refuseFirst);
+    ~CollectorService();
+    CollectorService(const CollectorService&) = delete;
+    CollectorService& operator=(const CollectorService&) = delete;
+
+    // Listens on 127.0.0.1; port 0 picks a free one. False when it cannot listen or the
+    // output file cannot be opened.
+    bool Start(int port);
+    int Port() const { return port; }
+    void Stop();
+
+  private:
+    std::filesystem::path outPath;
+    std::ofstream out;
+    std::mutex outMutex;
+    int refuseLeft;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+};
+
+}  // namespace servers
