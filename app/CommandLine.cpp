@@ -19,6 +19,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     auto* out = cli.add_option("--out", options.outFile, "the PNG written by --view");
     std::string size;
     auto* sizeOption = cli.add_option("--size", size, "picture size for --view, WxH");
+    auto* viewTime = cli.add_option("--view-time", options.viewTime,
+                                    "--view: seconds to run the prefab first (windows open)")
+                         ->check(CLI::Range(0.0f, 600.0f));
     cli.add_option("--seed", options.seed, "seed of the random generator (tests)");
     cli.add_option("--snapshot", options.snapshot,
                    "headless: write a PNG of the main camera when the run ends");
@@ -31,6 +34,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     view->needs(out);
     out->needs(view);
     sizeOption->needs(view);
+    viewTime->needs(view);
     try {
         cli.parse(argc, argv);
         if (!size.empty()) {

@@ -15,6 +15,8 @@ struct Options {
     std::filesystem::path outFile;
     int width = 540;
     int height = 960;
+    // --view-time: seconds the prefab runs before the picture (a window is shown first).
+    float viewTime = 0.0f;
     std::optional<unsigned> seed;
     // Headless: a picture of the main camera at the end of the run.
     std::filesystem::path snapshot;

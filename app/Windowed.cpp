@@ -4,9 +4,12 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/ViewWindow.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/runtime/EngineSetup.h"
 #include "engine/scene_render/PrefabPreview.h"
+#include "engine/settings/StoredSettings.h"
 
 namespace app {
 
@@ -32,9 +35,20 @@ int RunView(const Options& options) {
     if (!options.contentDir.empty()) {
         engine::Resources::SetRoot(options.contentDir);
     }
+    // A look at content never touches the player's data.
+    auto settings = engine::StoredSettings::OpenInMemory();
+    engine::StoredSettings::SetCurrent(settings.get());
+    engine::PreviewRun run;
+    run.time = options.viewTime;
+    run.setup = [](engine::Engine& engine) {
+        engine::AddStandardSystems(engine, engine::AudioDevice::OpenSilent());
+    };
+    run.started = [](engine::SceneObject& copy) { ShowWindowForView(copy); };
     std::string error;
-    if (!engine::RenderPrefabToPng(options.viewPath, options.outFile, options.width, options.height,
-                                   &error)) {
+    const bool drawn = engine::RenderPrefabToPng(options.viewPath, options.outFile, options.width,
+                                                 options.height, run, &error);
+    engine::StoredSettings::SetCurrent(nullptr);
+    if (!drawn) {
         std::fprintf(stderr, "piecewise: --view %s: %s\n", options.viewPath.c_str(), error.c_str());
         return 1;
     }

@@ -14,6 +14,7 @@
 #include "game/presentation/background/BackgroundController.h"
 #include "game/presentation/background/BackgroundObject.h"
 #include "game/presentation/effects/EffectHandler.h"
+#include "game/ui/HudComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 
 namespace game {
@@ -39,6 +40,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterAnimationComponents(registry);
     // Windows and heads-up display.
     RegisterWindowComponents(registry);
+    RegisterHudComponents(registry);
 }
 
 }  // namespace game

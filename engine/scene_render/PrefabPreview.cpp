@@ -10,6 +10,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/Screen.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/render/Image.h"
@@ -77,20 +78,36 @@ Handle<Camera> FramingCamera(const Bounds& bounds, float aspect) {
     return camera;
 }
 
-Image DrawUiPrefab(const Prefab& prefab, SceneRenderer& renderer, int width, int height) {
+void RunFor(const PreviewRun& run, SceneObject* copy) {
+    if (run.started && copy) {
+        run.started(*copy);
+    }
+    if (run.time <= 0.0f || run.step <= 0.0f) {
+        return;
+    }
+    const int frames = static_cast<int>(std::ceil(run.time / run.step - 1e-4f));
+    for (int i = 0; i < frames; ++i) {
+        Engine::Current().Step(run.step);
+    }
+}
+
+Image DrawUiPrefab(const Prefab& prefab, SceneRenderer& renderer, int width, int height,
+                   const PreviewRun& run) {
     const SceneObject& root = prefab.Root();
+    Handle<SceneObject> copy;
     if (root.GetComponentInChildren<Canvas>(true)) {
-        Instantiate(root);
+        copy = Instantiate(root);
     } else {
         auto canvasObject = SceneObject::Create("PreviewCanvas");
         canvasObject->AddComponent<Canvas>();
-        Instantiate(root, canvasObject);
+        copy = Instantiate(root, canvasObject);
     }
     if (!Engine::Current().FindObjectOfType<Camera>()) {
         auto camera = SceneObject::Create("PreviewCamera")->AddComponent<Camera>();
         camera->clearColor = UI_BACKGROUND;
         camera->cullingMask = 0;
     }
+    RunFor(run, copy.Get());
     return renderer.RenderSceneToImage(width, height);
 }
 
@@ -98,6 +115,11 @@ Image DrawUiPrefab(const Prefab& prefab, SceneRenderer& renderer, int width, int
 
 bool RenderPrefabToPng(std::string_view resourcePath, const std::filesystem::path& outPath,
                        int width, int height, std::string* error) {
+    return RenderPrefabToPng(resourcePath, outPath, width, height, PreviewRun{}, error);
+}
+
+bool RenderPrefabToPng(std::string_view resourcePath, const std::filesystem::path& outPath,
+                       int width, int height, const PreviewRun& run, std::string* error) {
     const std::string name(resourcePath);
     if (width <= 0 || height <= 0 || width > MAX_SIZE || height > MAX_SIZE) {
         return Fail(error, "picture size " + std::to_string(width) + "x" + std::to_string(height) +
@@ -108,14 +130,24 @@ bool RenderPrefabToPng(std::string_view resourcePath, const std::filesystem::pat
         return Fail(error, "cannot load the prefab '" + name + "' (see the log)");
     }
 
+    // The run lays out on the picture's screen; the caller's screen comes back after.
+    struct ScreenScope {
+        int width = Screen::Width(), height = Screen::Height();
+        ~ScreenScope() { Screen::SetSize(width, height); }
+    } screenScope;
+    Screen::SetSize(width, height);
     Engine engine;  // a scene of its own: nothing of the caller's is drawn or disturbed
+    if (run.setup) {
+        run.setup(engine);
+    }
     SceneRenderer renderer;
     Image image;
     try {
         if (IsUiPrefab(prefab->Root())) {
-            image = DrawUiPrefab(*prefab, renderer, width, height);
+            image = DrawUiPrefab(*prefab, renderer, width, height, run);
         } else {
-            Instantiate(prefab->Root());
+            auto copy = Instantiate(prefab->Root());
+            RunFor(run, copy.Get());
             Bounds bounds;
             if (!MeshBounds(bounds)) {
                 return Fail(error, "the prefab '" + name + "' has no mesh and no canvas to draw");

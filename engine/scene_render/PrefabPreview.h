@@ -1,10 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class Engine;
+class SceneObject;
 
 // A picture of a prefab for a look at content (`piecewise --view`): the prefab is loaded
 // by resource path and instantiated in an engine of its own, with nothing updated.
@@ -19,5 +23,18 @@ namespace engine {
 // game's components) before the call.
 bool RenderPrefabToPng(std::string_view resourcePath, const std::filesystem::path& outPath,
                        int width, int height, std::string* error = nullptr);
+
+// A picture taken after the prefab has run for a while: setup gives the preview's engine
+// its systems (tweens, input...) before anything is made, started runs once the copy
+// exists (to open a window, say), then the engine steps time seconds in fixed steps.
+struct PreviewRun {
+    float time = 0.0f;
+    float step = 1.0f / 60.0f;
+    std::function<void(Engine&)> setup;
+    std::function<void(SceneObject& copy)> started;
+};
+bool RenderPrefabToPng(std::string_view resourcePath, const std::filesystem::path& outPath,
+                       int width, int height, const PreviewRun& run,
+                       std::string* error = nullptr);
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "tools/builder/Catalogue.h"
 #include "tools/builder/ChunkAssembler.h"
 #include "tools/builder/ContentTypes.h"
+#include "tools/builder/HudAssets.h"
 #include "tools/builder/LevelAsset.h"
 #include "tools/builder/ResourceScope.h"
 #include "tools/builder/SharedAssets.h"
@@ -56,6 +57,7 @@ class Builder {
     void WriteMaterials();
     void WriteBackgrounds(const std::vector<VoxelSource>& sources);
     void WriteUiArt(const std::filesystem::path& sourcesDir);
+    void WriteHud();
     void BuildSource(const VoxelSource& source, int index, int count);
     void WriteCatalogue();
     std::vector<std::string> PreviousAllChunks() const;
@@ -153,6 +155,19 @@ void Builder::WriteUiArt(const std::filesystem::path& sourcesDir) {
             Fail(path + engine::SPRITE_EXTENSION + ": could not be written");
         }
         ++report.uiPictures;
+    }
+}
+
+void Builder::WriteHud() {
+    const HudAssets hud = MakeHudAssets();
+    for (const auto& material : hud.materials) {
+        const auto file = Stage(material->ResourcePath(), engine::MATERIAL_EXTENSION);
+        if (!engine::SaveMaterial(*material, file)) {
+            Fail(file.string() + ": the material could not be written");
+        }
+    }
+    for (const auto& prefab : hud.prefabs) {
+        WritePrefab(*prefab);
     }
 }
 
@@ -282,6 +297,7 @@ void Builder::Run() {
     WritePrefab(*winEffect);
     WritePrefab(*MakeLevelPrefab(winEffect));
     WriteSettings(*MakeObjectPartSettings());
+    WriteHud();
     if (!report.errors.empty()) {
         return;
     }

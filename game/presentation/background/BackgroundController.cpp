@@ -14,6 +14,7 @@
 #include "game/common/CustomDebug.h"
 #include "game/common/Extentions.h"
 #include "game/kit/AbTestController.h"
+#include "game/ui/debug/DebugWindow.h"
 
 namespace game {
 
@@ -35,10 +36,13 @@ void BackgroundController::Awake() {
             [this](const BackgroundSprite& sprite, const BackgroundObjectList& objects) {
                 LevelOnBackgroundChanged(sprite, objects);
             });
+    debugWindowOnNeedSetDefaultBackground = engine::Subscription<>(
+        DebugWindow::OnNeedSetDefaultBackground, [this] { DebugWindowOnNeedSetDefaultBackground(); });
 }
 
 void BackgroundController::OnDestroy() {
     levelOnBackgroundChanged.Reset();
+    debugWindowOnNeedSetDefaultBackground.Reset();
 }
 
 void BackgroundController::Update() {

@@ -68,6 +68,7 @@ class BackgroundController : public engine::Component {
     std::optional<std::vector<engine::Handle<BackgroundObject>>> existedBackgroundObjects;
     engine::Subscription<const BackgroundSprite&, const BackgroundObjectList&>
         levelOnBackgroundChanged;
+    engine::Subscription<> debugWindowOnNeedSetDefaultBackground;
 };
 
 }  // namespace game

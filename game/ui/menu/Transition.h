@@ -1,14 +1,23 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace game {
 
-// A screen transition (its animations are still to come).
+class BaseAnimation;
+
+// A screen transition: plays its UI animations.
 class Transition : public engine::Component {
     PW_COMPONENT(Transition)
   public:
-    void Play() {}
+    void Play();
+
+    void Visit(engine::FieldVisitor& v) override;
+
+    std::vector<engine::Handle<BaseAnimation>> animations;
 };
 
 }  // namespace game

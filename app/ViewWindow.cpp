@@ -1,0 +1,35 @@
+#include "app/ViewWindow.h"
+
+#include <memory>
+
+#include "engine/core/SceneObject.h"
+#include "game/ui/windows/BaseWindow.h"
+#include "game/ui/windows/WindowInfos.h"
+
+namespace app {
+
+void ShowWindowForView(engine::SceneObject& copy) {
+    auto window = copy.GetComponentInChildren<game::BaseWindow>(true);
+    if (!window) {
+        return;
+    }
+    std::shared_ptr<game::BaseWindowInfo> info;
+    switch (window->WindowType()) {
+        case game::WindowType::WinScreen:
+        case game::WindowType::LoseScreen:
+        case game::WindowType::BonusScreen:
+            info = std::make_shared<game::EndLevelInfo>();
+            break;
+        case game::WindowType::ReviveScreen: {
+            auto revive = std::make_shared<game::ReviveWindowInfo>();
+            revive->percent = 0.45f;
+            info = revive;
+            break;
+        }
+        default:
+            info = std::make_shared<game::BaseWindowInfo>();
+    }
+    window->Show(info);
+}
+
+}  // namespace app

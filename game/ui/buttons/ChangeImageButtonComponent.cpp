@@ -1,0 +1,50 @@
+#include "game/ui/buttons/ChangeImageButtonComponent.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void ChangeImageButtonComponent::Visit(engine::FieldVisitor& v) {
+    v.Field("isFirstImage", isFirstImage);
+    v.Field("firstImage", firstImage);
+    v.Field("secondImage", secondImage);
+}
+
+void ChangeImageButtonComponent::Awake() {
+    button = GetComponent<engine::Button>();
+    if (button) {
+        clickToken = button->onClick.Add([this] { ChangeImage(); });
+    }
+    // A switch that chose its face before (the haptics switch) keeps it.
+    if (!isImageSelected) {
+        ChangeImage(isFirstImage);
+    }
+}
+
+void ChangeImageButtonComponent::OnDestroy() {
+    if (button) {
+        button->onClick.Remove(clickToken);
+    }
+}
+
+void ChangeImageButtonComponent::ChangeImage(bool useFirstImage) {
+    if (firstImage) {
+        firstImage->Owner().SetActive(useFirstImage);
+    }
+    if (secondImage) {
+        secondImage->Owner().SetActive(!useFirstImage);
+    }
+    isImageSelected = true;
+}
+
+void ChangeImageButtonComponent::ChangeImage() {
+    const bool firstShown = firstImage && firstImage->Owner().ActiveSelf();
+    if (firstImage) {
+        firstImage->Owner().SetActive(!firstShown);
+    }
+    if (secondImage) {
+        secondImage->Owner().SetActive(firstShown);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,377 @@
+#include "tools/builder/HudAssets.h"
+
+#include <string>
+
+#include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
+#include "game/presentation/animation/DropDownAnimation.h"
+#include "game/presentation/animation/FadeAnimation.h"
+#include "game/presentation/animation/LocalMoveAnimation.h"
+#include "game/presentation/animation/LoopScaleButtonAnimation.h"
+#include "game/presentation/animation/ScaleAnimation.h"
+#include "game/ui/buttons/ChangeImageButtonComponent.h"
+#include "game/ui/buttons/HapticSettingsButton.h"
+#include "game/ui/debug/DebugWindow.h"
+#include "game/ui/hud/ProgressBar.h"
+#include "game/ui/hud/ProgressBarRound.h"
+#include "game/ui/menu/BaseGameWindow.h"
+#include "game/ui/menu/BaseMenuWindow.h"
+#include "game/ui/menu/SkipButton.h"
+#include "game/ui/menu/Transition.h"
+#include "game/ui/windows/WindowType.h"
+#include "tools/builder/Curves.h"
+#include "tools/builder/UiLayout.h"
+
+namespace content::builder {
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+using Ui::At;
+using Ui::Element;
+
+const Vector2 TOP_LEFT{0.0f, 1.0f};
+const Vector2 TOP_RIGHT{1.0f, 1.0f};
+const Vector2 TOP{0.5f, 1.0f};
+const Vector2 CENTRE{0.5f, 0.5f};
+const Vector2 BOTTOM{0.5f, 0.0f};
+const Vector2 RIGHT{1.0f, 0.5f};
+// The row of the round buttons, below the progress bar.
+constexpr float BUTTON_ROW_Y = -330.0f;
+constexpr float ROUND_BUTTON = 150.0f;
+
+std::string WindowPath(game::WindowType type) {
+    return std::string(WINDOWS_FOLDER) + "/" + std::string(game::WindowTypeName(type));
+}
+
+template <class W>
+engine::Handle<W> AddWindow(SceneObject& root, game::WindowType type) {
+    auto window = root.AddComponent<W>();
+    window->windowType = type;
+    return window;
+}
+
+// Pops in from nothing with a small overshoot, and shrinks away.
+engine::Handle<game::ScaleAnimation> Pop(SceneObject& object, float delay, float duration = 0.35f) {
+    auto pop = object.AddComponent<game::ScaleAnimation>();
+    pop->setInBegin = true;
+    pop->beginScale = 0.0f;
+    pop->endScale = 1.0f;
+    pop->showUiAnimationInfo = Animation(duration, Curves::BackOut(), delay);
+    pop->hideUiAnimationInfo = Animation(0.2f, Curves::EaseIn());
+    return pop;
+}
+
+// Fades its own graphics in from nothing and out again.
+engine::Handle<game::FadeAnimation> Fade(SceneObject& object, float delay, float duration = 0.3f) {
+    auto fade = object.AddComponent<game::FadeAnimation>();
+    fade->setInBegin = true;
+    fade->beginAlpha = 0.0f;
+    fade->showUiAnimationInfo = Animation(duration, Curves::EaseOut(), delay);
+    fade->hideUiAnimationInfo = Animation(0.2f, Curves::EaseIn());
+    return fade;
+}
+
+// Slides in from offset (hidden minus shown) and back.
+engine::Handle<game::LocalMoveAnimation> Slide(SceneObject& object, Vector2 offset, float delay,
+                                               float duration = 0.4f) {
+    auto slide = object.AddComponent<game::LocalMoveAnimation>();
+    slide->setInBegin = true;
+    slide->offset = offset;
+    slide->showUiAnimationInfo = Animation(duration, Curves::BackOut(), delay);
+    slide->hideUiAnimationInfo = Animation(0.25f, Curves::EaseIn());
+    return slide;
+}
+
+// A white round button with an icon.
+SceneObject& RoundButton(SceneObject& parent, std::string name, const Ui::Place& place,
+                         std::string_view icon) {
+    SceneObject& object = Element(parent, std::move(name), place);
+    Ui::Button(object, "button_round");
+    if (!icon.empty()) {
+        SceneObject& glyph = Element(object, "Icon", At(CENTRE, {0.0f, 6.0f}, {86.0f, 86.0f}));
+        Ui::Image(glyph, icon);
+    }
+    return object;
+}
+
+// A pill button with a caption.
+SceneObject& TextButton(SceneObject& parent, std::string name, const Ui::Place& place,
+                        std::string_view face, std::string caption, int fontSize = 56) {
+    SceneObject& object = Element(parent, std::move(name), place);
+    Ui::Button(object, face);
+    SceneObject& label = Element(object, "Label", Ui::Stretch());
+    label.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 6.0f});
+    Ui::Caption(label, std::move(caption), fontSize);
+    return object;
+}
+
+// ---- Menu -----------------------------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeMenuWindow() {
+    auto root = Ui::Root("MenuScreen");
+    auto window = AddWindow<game::BaseMenuWindow>(*root, game::WindowType::MenuScreen);
+
+    // The haptics and privacy switches sit under the settings button until it drops them.
+    const Ui::Place buttonPlace =
+        At(TOP_LEFT, {130.0f, BUTTON_ROW_Y}, {ROUND_BUTTON, ROUND_BUTTON});
+    SceneObject& gdpr = RoundButton(*root, "PrivacyButton", buttonPlace, "icon_privacy");
+    gdpr.AddComponent<game::HapticButton>();
+    SceneObject& haptics = RoundButton(*root, "HapticsButton", buttonPlace, "");
+    SceneObject& on = Element(haptics, "On", At(CENTRE, {0.0f, 6.0f}, {90.0f, 90.0f}));
+    auto onImage = Ui::Image(on, "icon_haptics_on");
+    SceneObject& off = Element(haptics, "Off", At(CENTRE, {0.0f, 6.0f}, {90.0f, 90.0f}));
+    auto offImage = Ui::Image(off, "icon_haptics_off");
+    auto toggle = haptics.AddComponent<game::ChangeImageButtonComponent>();
+    toggle->firstImage = onImage;
+    toggle->secondImage = offImage;
+    haptics.AddComponent<game::HapticSettingsButton>();
+
+    SceneObject& settings = RoundButton(*root, "SettingsButton", buttonPlace, "icon_settings");
+    auto settingsPop = Pop(settings, 0.1f);
+    auto dropDown = settings.AddComponent<game::DropDownAnimation>();
+    dropDown->startPosition = settings.GetComponent<engine::RectTransform>();
+    dropDown->animationInfo = Animation(0.3f, Curves::BackOut());
+    dropDown->yOffset = -(ROUND_BUTTON + 24.0f);
+    dropDown->animationDelay = 0.05f;
+
+    // The hint at the bottom: a hand that pulses over the words.
+    SceneObject& hint = Element(*root, "Hint", At(BOTTOM, {0.0f, 300.0f}, {900.0f, 220.0f}));
+    SceneObject& hand = Element(hint, "Hand", At(CENTRE, {0.0f, 70.0f}, {150.0f, 150.0f}));
+    Ui::Image(hand, "hand");
+    auto pulse = hand.AddComponent<game::LoopScaleButtonAnimation>();
+    pulse->beginScale = 1.0f;
+    pulse->endScale = 1.15f;
+    pulse->animationInfo = Animation(0.5f, Curves::EaseInOut());
+    pulse->delay = 0.2f;
+    SceneObject& words = Element(hint, "Words", At(CENTRE, {0.0f, -70.0f}, {900.0f, 90.0f}));
+    Ui::Caption(words, "SLIDE THE PIECES HOME", 58);
+    auto hintPop = Slide(hint, {0.0f, -600.0f}, 0.15f, 0.45f);
+
+    window->settingsButtonDropDownAnimation = dropDown;
+    window->settingsButton = settings.GetComponent<engine::Button>();
+    window->gdprButton = gdpr.GetComponent<engine::Button>();
+    window->tapticButton = haptics.GetComponent<engine::Button>();
+    window->animations = {settingsPop, hintPop};
+    return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::MenuScreen));
+}
+
+// ---- Game -----------------------------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeGameWindow() {
+    auto root = Ui::Root("GameScreen");
+    auto window = AddWindow<game::BaseGameWindow>(*root, game::WindowType::GameScreen);
+    SceneObject& restart = RoundButton(
+        *root, "RestartButton",
+        At(TOP_RIGHT, {-130.0f, BUTTON_ROW_Y}, {ROUND_BUTTON, ROUND_BUTTON}), "icon_restart");
+    auto pop = Pop(restart, 0.0f);
+    window->restartButton = restart.GetComponent<engine::Button>();
+    window->animations = {pop};
+    return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::GameScreen));
+}
+
+// ---- Debug ----------------------------------------------------------------------------
+
+engine::Handle<engine::InputField> Field(SceneObject& parent, std::string name, float y,
+                                         std::string placeholder) {
+    SceneObject& object = Element(parent, std::move(name), At(TOP, {-170.0f, y}, {420.0f, 110.0f}));
+    auto face = Ui::Image(object, "field", Ui::WHITE, true);
+    SceneObject& hint = Element(object, "Placeholder", Ui::Stretch(20.0f));
+    auto hintText = Ui::Text(hint, std::move(placeholder), 44, {0.48f, 0.35f, 0.23f, 0.45f});
+    SceneObject& typed = Element(object, "Text", Ui::Stretch(20.0f));
+    auto typedText = Ui::Text(typed, "", 48, Ui::BROWN);
+    auto field = object.AddComponent<engine::InputField>();
+    field->targetGraphic = face;
+    field->textComponent = typedText;
+    field->placeholder = hintText;
+    field->contentType = engine::InputField::ContentType::IntegerNumber;
+    field->characterLimit = 6;
+    return field;
+}
+
+engine::Handle<engine::Toggle> Switch(SceneObject& parent, std::string name, float y,
+                                      std::string caption) {
+    SceneObject& row = Element(parent, std::move(name), At(TOP, {0.0f, y}, {700.0f, 90.0f}));
+    SceneObject& box = Element(row, "Box", At({0.0f, 0.5f}, {45.0f, 0.0f}, {84.0f, 84.0f}));
+    auto face = Ui::Image(box, "checkbox", Ui::WHITE, true);
+    SceneObject& mark = Element(box, "Check", At(CENTRE, {0.0f, 4.0f}, {70.0f, 70.0f}));
+    auto check = Ui::Image(mark, "icon_check");
+    SceneObject& label = Element(row, "Label", At({0.0f, 0.5f}, {420.0f, 0.0f}, {580.0f, 90.0f}));
+    Ui::Text(label, std::move(caption), 44, Ui::BROWN, engine::TextAnchor::MiddleLeft);
+    auto toggle = box.AddComponent<engine::Toggle>();
+    toggle->targetGraphic = face;
+    toggle->graphic = check;
+    return toggle;
+}
+
+std::shared_ptr<engine::Prefab> MakeDebugWindow() {
+    auto root = Ui::Root("DebugScreen");
+    auto window = AddWindow<game::DebugWindow>(*root, game::WindowType::DebugScreen);
+    // The dimmed screen takes every touch meant for the board.
+    Ui::Image(*root, "", Ui::DIM, true);
+    auto dim = Fade(*root, 0.0f, 0.2f);
+
+    SceneObject& panel = Element(*root, "Panel", At(CENTRE, {0.0f, 0.0f}, {920.0f, 1250.0f}));
+    Ui::Image(panel, "panel");
+    auto panelPop = Pop(panel, 0.05f);
+    SceneObject& title = Element(panel, "Title", At(TOP, {0.0f, -110.0f}, {700.0f, 100.0f}));
+    Ui::Text(title, "DEBUG", 72, Ui::BROWN);
+
+    window->newLevelNumber = Field(panel, "LevelField", -260.0f, "level");
+    window->setLevelButton =
+        TextButton(panel, "SetLevel", At(TOP, {230.0f, -260.0f}, {330.0f, 120.0f}), "button_green",
+                   "SET LEVEL", 40)
+            .GetComponent<engine::Button>();
+    window->newGeneratorNumber = Field(panel, "GeneratorField", -410.0f, "generator");
+    window->setGeneratorButton =
+        TextButton(panel, "SetGenerator", At(TOP, {230.0f, -410.0f}, {330.0f, 120.0f}),
+                   "button_blue", "SET LIST", 40)
+            .GetComponent<engine::Button>();
+
+    window->useUnderFingerDragToggle =
+        Switch(panel, "UnderFingerDrag", -560.0f, "drag under finger");
+    window->isFixedControlToggle = Switch(panel, "FixedControl", -670.0f, "fixed control");
+    window->isDiagonalControlToggle = Switch(panel, "DiagonalControl", -780.0f, "diagonal control");
+    window->isDefaultBackground = Switch(panel, "DefaultBackground", -890.0f, "default background");
+
+    window->resetPrefs =
+        TextButton(panel, "ResetPrefs", At(TOP, {0.0f, -1060.0f}, {560.0f, 150.0f}),
+                   "button_orange", "RESET PROGRESS", 48)
+            .GetComponent<engine::Button>();
+    window->closeButton =
+        RoundButton(panel, "CloseButton", At(TOP_RIGHT, {-40.0f, -40.0f}, {130.0f, 130.0f}),
+                    "icon_close")
+            .GetComponent<engine::Button>();
+    window->animations = {dim, panelPop};
+    return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::DebugScreen));
+}
+
+// ---- Progress bar ----------------------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeProgressBarRound() {
+    auto root = std::make_unique<SceneObject>("ProgressBarRound");
+    {
+        auto rect = root->AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta({64.0f, 64.0f});
+    }
+    auto marker = root->AddComponent<game::ProgressBarRound>();
+    marker->roundImage = Ui::Image(*root, "marker_small");
+    marker->bigRoundSprite = Ui::Sprite("marker_big");
+    marker->smallRoundSprite = Ui::Sprite("marker_small");
+    SceneObject& crown = Element(*root, "Crown", At(TOP, {0.0f, 22.0f}, {96.0f, 77.0f}));
+    marker->crownImage = Ui::Image(crown, "crown");
+    marker->crownImage->SetEnabled(false);
+    SceneObject& number = Element(*root, "LevelNumber", At(CENTRE, {0.0f, 2.0f}, {110.0f, 80.0f}));
+    marker->levelNumber = Ui::Text(number, "1", 50, Ui::WHITE);
+    marker->levelNumber->SetEnabled(false);
+    return Ui::MakePrefab(std::move(root), std::string(PROGRESS_BAR_ROUND_PATH));
+}
+
+std::shared_ptr<engine::Material> MarkerMaterial(std::string_view path, const Color& color) {
+    auto material = std::make_shared<engine::Material>();
+    material->shader = "Unlit";
+    material->SetColor("_Color", color);
+    material->SetResourcePath(std::string(path));
+    return material;
+}
+
+std::shared_ptr<engine::Prefab> MakeProgressBar(const std::shared_ptr<engine::Prefab>& round,
+                                                const std::shared_ptr<engine::Material>& done,
+                                                const std::shared_ptr<engine::Material>& empty) {
+    auto root = std::make_unique<SceneObject>("ProgressBar");
+    auto rect = root->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(TOP);
+    rect->SetAnchorMax(TOP);
+    rect->SetSizeDelta({820.0f, 150.0f});
+    rect->SetAnchoredPosition({0.0f, -160.0f});
+    auto bar = root->AddComponent<game::ProgressBar>();
+
+    SceneObject& track = Element(*root, "Track", At(CENTRE, {0.0f, 0.0f}, {780.0f, 46.0f}));
+    Ui::Image(track, "bar_track");
+    SceneObject& fill = Element(*root, "Fill", At(CENTRE, {0.0f, 0.0f}, {780.0f, 46.0f}));
+    auto fillImage = Ui::Image(fill, "bar_fill");
+    fillImage->type = engine::UiImage::Type::Filled;
+    fillImage->fillMethod = engine::UiImage::FillMethod::Horizontal;
+    fillImage->fillOrigin = engine::UiImage::ORIGIN_LEFT;
+    SceneObject& markers = Element(*root, "Markers", At(CENTRE, {0.0f, 0.0f}, {780.0f, 150.0f}));
+    SceneObject& bonus = Element(*root, "BonusText", At(CENTRE, {0.0f, 0.0f}, {820.0f, 130.0f}));
+    Ui::Image(bonus, "ribbon");
+    SceneObject& bonusCaption = Element(bonus, "Caption", Ui::Stretch());
+    bonusCaption.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 10.0f});
+    Ui::Caption(bonusCaption, "BONUS LEVEL", 60);
+    bonus.SetActive(false);
+
+    bar->frontProgressImage = fillImage;
+    bar->round = round;
+    bar->colorMaterial = done;
+    bar->emptyMaterial = empty;
+    bar->showAnimationInfo = Animation(0.35f, Curves::EaseOut());
+    bar->yOffset = 400.0f;
+    bar->rectTransform = rect;
+    bar->barTransform = markers.Self();
+    bar->bonusText = bonus.Self();
+    bar->offset = 50.0f;
+    return Ui::MakePrefab(std::move(root), std::string(PROGRESS_BAR_PATH));
+}
+
+// ---- Skip button and transition --------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeSkipButton() {
+    auto root = std::make_unique<SceneObject>("SkipButton");
+    auto rect = root->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(RIGHT);
+    rect->SetAnchorMax(RIGHT);
+    rect->SetPivot({0.0f, 0.5f});
+    rect->SetSizeDelta({240.0f, 144.0f});
+    // Authored out of sight beyond the right edge; the offset brings it in.
+    rect->SetAnchoredPosition({20.0f, -260.0f});
+    auto button = Ui::Button(*root, "skip_plate");
+    SceneObject& icon = Element(*root, "Icon", At(CENTRE, {-20.0f, 4.0f}, {96.0f, 96.0f}));
+    Ui::Image(icon, "icon_skip");
+    auto skip = root->AddComponent<game::SkipButton>();
+    skip->button = button;
+    skip->rectTransform = rect;
+    skip->showAnimationInfo = Animation(0.3f, Curves::EaseOut());
+    skip->xOffset = -200.0f;
+    return Ui::MakePrefab(std::move(root), std::string(SKIP_BUTTON_PATH));
+}
+
+std::shared_ptr<engine::Prefab> MakeTransition() {
+    auto root = Ui::Root("Transition");
+    auto transition = root->AddComponent<game::Transition>();
+    SceneObject& flash = Element(*root, "Flash", Ui::Stretch());
+    auto image = Ui::Image(flash, "", Ui::CREAM);
+    image->SetEnabled(false);
+    auto fade = flash.AddComponent<game::FadeAnimation>();
+    fade->useShow = false;
+    fade->useHide = false;
+    fade->setInBegin = true;
+    // Up to cover the screen and back down in one go.
+    fade->oneCurveAnimationInfo =
+        Animation(0.6f, engine::AnimationCurve({{0, 0, 0, 0}, {0.4f, 1, 0, 0}, {1, 0, 0, 0}}));
+    fade->isDisableOnEnd = true;
+    transition->animations = {fade};
+    return Ui::MakePrefab(std::move(root), std::string(TRANSITION_PATH));
+}
+
+}  // namespace
+
+HudAssets MakeHudAssets() {
+    HudAssets assets;
+    auto done = MarkerMaterial(MARKER_DONE_MATERIAL_PATH, {0.42f, 0.80f, 0.29f, 1.0f});
+    auto empty = MarkerMaterial(MARKER_EMPTY_MATERIAL_PATH, {0.89f, 0.86f, 0.80f, 1.0f});
+    assets.materials = {done, empty};
+    auto round = MakeProgressBarRound();
+    assets.prefabs = {MakeMenuWindow(),
+                      MakeGameWindow(),
+                      MakeDebugWindow(),
+                      round,
+                      MakeProgressBar(round, done, empty),
+                      MakeSkipButton(),
+                      MakeTransition()};
+    return assets;
+}
+
+}  // namespace content::builder
