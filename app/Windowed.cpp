@@ -7,6 +7,7 @@
 #include "app/ViewWindow.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/GameWindow.h"
+#include "engine/platform/SdlUrlOpener.h"
 #include "engine/runtime/EngineSetup.h"
 #include "engine/scene_render/PrefabPreview.h"
 #include "engine/settings/StoredSettings.h"
@@ -26,6 +27,7 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");
         return 1;
     }
+    engine::SdlUrlOpener urlOpener;  // links (the store page) open in the desktop's browser
     window->Run();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "UiPrefabs.h"
 #include "UiTestFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Random.h"
@@ -17,37 +18,6 @@
 
 namespace game::test {
 namespace {
-
-std::shared_ptr<engine::Prefab> CoinPrefab() {
-    auto root = std::make_unique<engine::SceneObject>("Coin");
-    auto coin = root->AddComponent<CoinAnimation>();
-    coin->minOffset = {-10, 5};
-    coin->maxOffset = {10, 20};
-    coin->scaleAnimationInfo = Timing(0.1f);
-    return std::make_shared<engine::Prefab>(std::move(root));
-}
-
-std::shared_ptr<engine::Prefab> CoinBarPrefab() {
-    auto root = std::make_unique<engine::SceneObject>("CoinBar");
-    auto rect = root->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({0, 0});
-    rect->SetAnchoredPosition({700, 900});
-    rect->SetSizeDelta({200, 60});
-    auto text = root->AddComponent<engine::UiText>();
-    auto imageObject = std::make_unique<engine::SceneObject>("CoinImage");
-    auto image = imageObject->AddComponent<engine::UiImage>();
-    root->AdoptDetachedChild(std::move(imageObject));
-    auto bar = root->AddComponent<CoinBar>();
-    bar->coinText = text;
-    bar->coinImage = image;
-    bar->rectTransform = rect;
-    bar->xOffset = 250;
-    bar->showAnimationInfo = Timing(0.4f);
-    bar->bounceAnimationInfo = Timing(0.05f);
-    bar->bounceHideAnimationInfo = Timing(0.05f);
-    return std::make_shared<engine::Prefab>(std::move(root));
-}
 
 // A window manager with a coin bar and a coin controller: 10 coins, one every 0.1 s, each
 // flying 0.3 s after a 0.2 s pause; the end is announced 0.25 s after the last landing.

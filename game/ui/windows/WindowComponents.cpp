@@ -3,6 +3,10 @@
 #include "game/ui/coins/CoinAnimation.h"
 #include "game/ui/coins/CoinBar.h"
 #include "game/ui/coins/CoinController.h"
+#include "game/ui/windows/BaseEndLevelWindow.h"
+#include "game/ui/windows/BaseReviveWindow.h"
+#include "game/ui/windows/ClaimButton.h"
+#include "game/ui/windows/RateUsWindow.h"
 #include "game/ui/windows/WindowManager.h"
 
 namespace game {
@@ -12,6 +16,12 @@ void RegisterWindowComponents(engine::ComponentRegistry& registry) {
     registry.Register<CoinController>();
     registry.Register<CoinAnimation>();
     registry.Register<CoinBar>();
+    registry.Register<ClaimButton>();
+    registry.Register<BaseWinWindow>();
+    registry.Register<BaseLoseWindow>();
+    registry.Register<BaseBonusBaseEndWindow>();
+    registry.Register<BaseReviveWindow>();
+    registry.Register<RateUsWindow>();
 }
 
 }  // namespace game
