@@ -8,6 +8,7 @@
 #include "game/board/ObjectPartSettings.h"
 #include "game/board/TouchManager.h"
 #include "game/kit/TavKitSettings.h"
+#include "game/flow/FlowComponents.h"
 #include "game/levels/LevelComponents.h"
 #include "game/levels/ProgressManager.h"
 #include "game/presentation/animation/AnimationComponents.h"
@@ -41,6 +42,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Windows and heads-up display.
     RegisterWindowComponents(registry);
     RegisterHudComponents(registry);
+    // Game flow: sound, haptics, start-up, and what content may bind.
+    RegisterFlowComponents(registry);
 }
 
 }  // namespace game

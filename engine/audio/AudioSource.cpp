@@ -26,6 +26,15 @@ void AudioSource::Play() {
     voice->SetVolume(volume);
     voice->SetPitch(pitch);
     voice->Play();
+    ++playCount;
+}
+
+void AudioSource::ApplySettings() {
+    if (voice) {
+        voice->SetLoop(loop);
+        voice->SetVolume(volume);
+        voice->SetPitch(pitch);
+    }
 }
 
 void AudioSource::Stop() {

@@ -44,8 +44,12 @@ class AudioSource : public Component {
 
     // Plays the clip from its start.
     void Play();
+    // Hands loop, volume and pitch to a sound that is already playing.
+    void ApplySettings();
     void Stop();
     bool IsPlaying() const { return voice && voice->IsPlaying(); }
+    // How often Play was called, for tests and traces.
+    int PlayCount() const { return playCount; }
 
   protected:
     void Awake() override;
@@ -53,6 +57,7 @@ class AudioSource : public Component {
 
   private:
     std::unique_ptr<AudioVoice> voice;
+    int playCount = 0;
 };
 
 }  // namespace engine

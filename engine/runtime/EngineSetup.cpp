@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EventBinding.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshFilter.h"
@@ -35,6 +36,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>();
     registry.Register<TrailRenderer>();
     registry.Register<AudioSource>();
+    registry.Register<EventBinding>();
     RegisterUiComponents(registry);
     RegisterSceneRenderComponents(registry);
 }

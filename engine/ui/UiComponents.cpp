@@ -1,6 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/EventBindings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Toggle>();
     registry.Register<InputField>();
     registry.Register<EventSystem>();
+    EventBindings::Default().RegisterEvent<Button>("onClick", &Button::onClick);
 }
 
 }  // namespace engine

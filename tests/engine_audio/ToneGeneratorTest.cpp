@@ -61,7 +61,7 @@ TEST(ToneGenerator, WritesABeepFile) {
     EXPECT_NEAR(clip->Length(), 0.1f, 1e-4f);
 }
 
-// The committed placeholder sounds, made by piecewise-make-sounds.
+// The committed sound effects, synthesised by the content tool from content/sources/sounds.
 class ContentSound : public testing::TestWithParam<const char*> {};
 
 TEST_P(ContentSound, IsAShortAudibleMonoClip) {
@@ -78,7 +78,7 @@ TEST_P(ContentSound, IsAShortAudibleMonoClip) {
 
 INSTANTIATE_TEST_SUITE_P(Sounds, ContentSound,
                          testing::Values("click.wav", "swap.wav", "win.wav", "coin.wav", "lose.wav",
-                                         "button.wav"),
+                                         "button.wav", "lock.wav", "window.wav"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

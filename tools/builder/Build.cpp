@@ -11,6 +11,7 @@
 #include "engine/assets/PrefabFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SettingsFile.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/render/Image.h"
 #include "game/levels/Generator.h"
 #include "game/levels/GeneratorPrefabsInfo.h"
@@ -24,6 +25,7 @@
 #include "tools/builder/ResourceScope.h"
 #include "tools/builder/SharedAssets.h"
 #include "tools/builder/UiArt.h"
+#include "tools/builder/Sounds.h"
 #include "tools/builder/WinEffect.h"
 #include "tools/content/Catalogue.h"
 #include "tools/content/ChunkModel.h"
@@ -58,6 +60,7 @@ class Builder {
     void WriteBackgrounds(const std::vector<VoxelSource>& sources);
     void WriteUiArt(const std::filesystem::path& sourcesDir);
     void WriteHud();
+    void WriteSounds(const std::filesystem::path& sourcesDir);
     void BuildSource(const VoxelSource& source, int index, int count);
     void WriteCatalogue();
     std::vector<std::string> PreviousAllChunks() const;
@@ -168,6 +171,25 @@ void Builder::WriteHud() {
     }
     for (const auto& prefab : hud.prefabs) {
         WritePrefab(*prefab);
+    }
+}
+
+// The sound effects, synthesised from their source when there is one.
+void Builder::WriteSounds(const std::filesystem::path& sourcesDir) {
+    const auto source = sourcesDir / SOUNDS_SOURCE;
+    if (!std::filesystem::is_regular_file(source)) {
+        return;
+    }
+    try {
+        for (const auto& sound : SynthesizeSounds(source)) {
+            const std::string path = std::string(SOUNDS_FOLDER) + "/" + sound.name;
+            std::string error;
+            if (!engine::WriteWav(*sound.clip, Stage(path, ".wav"), &error)) {
+                Fail(path + ".wav: " + error);
+            }
+        }
+    } catch (const ContentError& error) {
+        Fail(error.what());
     }
 }
 
@@ -286,6 +308,7 @@ void Builder::Run() {
     WriteMaterials();
     WriteBackgrounds(sources);
     WriteUiArt(sourcesDir);
+    WriteSounds(sourcesDir);
     // Decorations first: chunks refer to them.
     std::stable_partition(sources.begin(), sources.end(),
                           [](const auto& s) { return s.role == SourceRole::Decoration; });

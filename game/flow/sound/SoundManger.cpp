@@ -1,0 +1,117 @@
+#include "game/flow/sound/SoundManger.h"
+
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+#include "game/common/CustomDebug.h"
+
+namespace game {
+
+namespace {
+
+float RandomAround(float base, float amplitude) {
+    return engine::Random::Range(base - amplitude / 2.0f, base + amplitude / 2.0f);
+}
+
+}  // namespace
+
+void SoundManger::Visit(engine::FieldVisitor& v) {
+    v.Field("soundList", soundList);
+    v.Field("audioSource2", audioSource2);
+    v.Field("audioSource1", audioSource1);
+    v.Field("audioSourceButton", audioSourceButton);
+    v.Field("isSoundOn", isSoundOn);
+}
+
+void SoundManger::Awake() {
+    instance = engine::Handle<SoundManger>(this);
+}
+
+void SoundManger::OnDestroy() {
+    engine::Tweens::Kill(this);
+}
+
+const SoundInfo* SoundManger::Find(GameSoundType gameSoundType) const {
+    const SoundInfo* found = nullptr;
+    for (const auto& info : soundList) {
+        if (info.soundType == gameSoundType) {
+            found = &info;
+        }
+    }
+    if (!found) {
+        CustomDebug::LogError("ZVUK NE ZASECHEN");
+    }
+    return found;
+}
+
+void SoundManger::ApplyVolumeAndPitch(engine::AudioSource& source, const SoundInfo& info) {
+    source.volume =
+        info.isRandomVolume ? RandomAround(info.volume, info.volumeRandomAmplitude) : info.volume;
+    source.pitch =
+        info.isRandomPitch ? RandomAround(info.pitch, info.pitchRandomAmplitude) : info.pitch;
+}
+
+void SoundManger::Play(GameSoundType gameSoundType) {
+    if (!isSoundOn) {
+        return;
+    }
+    const SoundInfo* info = Find(gameSoundType);
+    if (!info) {
+        return;
+    }
+    soundInfoNow = *info;
+    hasSoundInfoNow = true;
+    audioSourceTemp = soundInfoNow.isSecondChenal ? audioSource2 : audioSource1;
+    if (audioSourceTemp) {
+        engine::AudioSource& source = *audioSourceTemp;
+        source.loop = soundInfoNow.isLoop;
+        source.clip = soundInfoNow.audioClip;
+        ApplyVolumeAndPitch(source, soundInfoNow);
+        source.ApplySettings();
+    }
+    // The channel is read when the wait ends: a later Play within the wait redirects this one.
+    engine::Tweens::NewSequence()
+        .AppendInterval(soundInfoNow.delay)
+        .AppendCallback([this] {
+            if (audioSourceTemp) {
+                audioSourceTemp->Stop();
+                audioSourceTemp->Play();
+            }
+        })
+        .SetId(this)
+        .SetUpdate(true);
+}
+
+void SoundManger::PlayButton() {
+    if (!isSoundOn) {
+        return;
+    }
+    const SoundInfo* info = Find(GameSoundType::ButtonPress);
+    if (!info) {
+        return;
+    }
+    soundInfoNow = *info;
+    hasSoundInfoNow = true;
+    if (audioSourceButton) {
+        ApplyVolumeAndPitch(*audioSourceButton, soundInfoNow);
+        audioSourceButton->ApplySettings();
+    }
+    engine::Tweens::NewSequence()
+        .AppendInterval(soundInfoNow.delay)
+        .AppendCallback([this] {
+            if (audioSourceButton) {
+                audioSourceButton->Stop();
+                audioSourceButton->Play();
+            }
+        })
+        .SetId(this)
+        .SetUpdate(true);
+}
+
+void SoundManger::Stop(bool isSecondChenal) {
+    const auto& channel = isSecondChenal ? audioSource2 : audioSource1;
+    if (channel && channel->IsPlaying()) {
+        channel->Stop();
+    }
+}
+
+}  // namespace game

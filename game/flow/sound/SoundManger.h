@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/flow/sound/SoundInfo.h"
+
+namespace game {
+
+// Plays the game's short sounds over two general channels and a button channel. Nothing in
+// the game's code calls it: content binds events to Play and PlayButton.
+class SoundManger : public engine::Component {
+    PW_COMPONENT(SoundManger)
+  public:
+    // The manager created last, or none.
+    static engine::Handle<SoundManger> Instance() { return instance; }
+
+    bool IsSoundOn() const { return isSoundOn; }
+    void SetIsSoundOn(bool value) { isSoundOn = value; }
+
+    void Play(GameSoundType gameSoundType);
+    void PlayButton();
+    void Stop(bool isSecondChenal);
+
+    // The entry used by the latest Play or PlayButton; none before the first.
+    const SoundInfo* SoundInfoNow() const { return hasSoundInfoNow ? &soundInfoNow : nullptr; }
+
+    void Visit(engine::FieldVisitor& v) override;
+
+    std::vector<SoundInfo> soundList;
+    engine::Handle<engine::AudioSource> audioSource2;
+    engine::Handle<engine::AudioSource> audioSource1;
+    engine::Handle<engine::AudioSource> audioSourceButton;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    // The last matching entry; none (and logged) when no entry matches.
+    const SoundInfo* Find(GameSoundType gameSoundType) const;
+    // Sets volume and pitch on the source from the entry, drawn at random when asked.
+    static void ApplyVolumeAndPitch(engine::AudioSource& source, const SoundInfo& info);
+
+    static inline engine::Handle<SoundManger> instance;
+
+    engine::Handle<engine::AudioSource> audioSourceTemp;
+    SoundInfo soundInfoNow;
+    bool hasSoundInfoNow = false;
+    bool isSoundOn = true;
+};
+
+}  // namespace game
