@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/net/CrashReports.h"
 #include "engine/net/DataFiles.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/runtime/EngineSetup.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/settings/DataDir.h"
@@ -57,6 +58,10 @@ bool GameSession::Start(const Options& options, bool withAudioDevice) {
     engine::AddStandardSystems(
         *engine, withAudioDevice ? engine::AudioDevice::Open() : engine::AudioDevice::OpenSilent());
     engine->AddSystem(std::make_unique<engine::PendingWritesSystem>());
+    // With a window, haptics rumble a game controller; headless they are recorded.
+    engine->AddSystem(std::make_unique<engine::HapticsSystem>(
+        withAudioDevice ? engine::OpenControllerHaptics()
+                        : std::make_unique<engine::RecordingHaptics>()));
     // The splash scene comes first in the build list; until it exists the game opens on
     // the main scene directly.
     // The publisher kit starts before the first scene loads.

@@ -3,6 +3,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/EventBindings.h"
 #include "game/board/Level.h"
+#include "game/flow/haptics/HapticController.h"
+#include "game/flow/haptics/HapticsManager.h"
 #include "game/flow/sound/SoundManger.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
@@ -31,6 +33,8 @@ void RegisterBindings(engine::EventBindings& bindings) {
 
 void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundManger>();
+    registry.Register<HapticsManager>();
+    registry.Register<HapticController>();
     RegisterBindings(engine::EventBindings::Default());
 }
 
