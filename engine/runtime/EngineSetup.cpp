@@ -1,5 +1,6 @@
 #include "engine/runtime/EngineSetup.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/EngineAssetLoaders.h"
 #include "engine/assets/Resources.h"
@@ -37,6 +38,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<TrailRenderer>();
     registry.Register<AudioSource>();
     registry.Register<EventBinding>();
+    registry.Register<Animator>();
     RegisterUiComponents(registry);
     RegisterSceneRenderComponents(registry);
 }

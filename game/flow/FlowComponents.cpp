@@ -2,12 +2,17 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/EventBindings.h"
+#include "game/board/DragController.h"
 #include "game/board/Level.h"
 #include "game/flow/haptics/HapticController.h"
 #include "game/flow/haptics/HapticsManager.h"
 #include "game/flow/sound/SoundManger.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/CameraScaler.h"
+#include "game/presentation/camera/UpdateAngleByPosition.h"
+#include "game/presentation/camera/UpdateAnimatorSpeedByPosition.h"
 
 namespace game {
 
@@ -27,6 +32,14 @@ void RegisterBindings(engine::EventBindings& bindings) {
                                             [](SoundManger& sound, int) { sound.PlayButton(); });
     bindings.RegisterOperation<SoundManger>(
         "Stop", [](SoundManger& sound, int second) { sound.Stop(second != 0); });
+    bindings.RegisterOperation<UpdateAngleByPosition>(
+        "StartUpdateAngle", [](UpdateAngleByPosition& c, int) { c.StartUpdateAngle(); });
+    bindings.RegisterOperation<UpdateAngleByPosition>(
+        "StopUpdateAngle", [](UpdateAngleByPosition& c, int) { c.StopUpdateAngle(); });
+    bindings.RegisterOperation<UpdateAnimatorSpeedByPosition>(
+        "StartUpdateSpeed", [](UpdateAnimatorSpeedByPosition& c, int) { c.StartUpdateSpeed(); });
+    bindings.RegisterOperation<UpdateAnimatorSpeedByPosition>(
+        "StopUpdateSpeed", [](UpdateAnimatorSpeedByPosition& c, int) { c.StopUpdateSpeed(); });
 }
 
 }  // namespace
@@ -35,6 +48,11 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<SoundManger>();
     registry.Register<HapticsManager>();
     registry.Register<HapticController>();
+    registry.Register<CameraScaler>();
+    registry.Register<CameraController>();
+    registry.Register<UpdateAngleByPosition>();
+    registry.Register<UpdateAnimatorSpeedByPosition>();
+    registry.Register<DragController>();
     RegisterBindings(engine::EventBindings::Default());
 }
 
