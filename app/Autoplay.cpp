@@ -158,7 +158,9 @@ engine::Handle<game::Level> Autoplayer::WaitForNextLevel(
     engine::Handle<game::Level> next;
     StepUntil(
         [&] {
-            auto current = game::LevelManager::Instance().CurrentLevel();
+            // Behind the splash the main scene, and its level manager, may not be there yet.
+            auto manager = engine.FindObjectOfType<game::LevelManager>();
+            auto current = manager ? manager->CurrentLevel() : nullptr;
             if (current && !(current == previous)) {
                 next = current.As<game::Level>();
             }

@@ -62,13 +62,12 @@ bool GameSession::Start(const Options& options, bool withAudioDevice) {
     engine->AddSystem(std::make_unique<engine::HapticsSystem>(
         withAudioDevice ? engine::OpenControllerHaptics()
                         : std::make_unique<engine::RecordingHaptics>()));
-    // The splash scene comes first in the build list; until it exists the game opens on
-    // the main scene directly.
     // The publisher kit starts before the first scene loads.
     game::TavKitApp::init({options.configUrl, options.collectorUrl});
+    // The game opens on the splash scene, which loads the main scene.
     engine::SceneManager::SetBuildList({"Scenes/Splash", "Scenes/Main"});
-    if (!engine::SceneManager::LoadScene(1)) {
-        std::fprintf(stderr, "piecewise: cannot load the main scene from %s\n",
+    if (!engine::SceneManager::LoadScene(0)) {
+        std::fprintf(stderr, "piecewise: cannot load the splash scene from %s\n",
                      engine::Resources::Root().string().c_str());
         return false;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "engine/core/Asset.h"
 
 namespace engine {
 
@@ -21,8 +24,9 @@ class SceneLoadOperation {
     int BuildIndex() const { return buildIndex; }
     LoadSceneMode Mode() const { return mode; }
     bool IsDone() const { return done; }
-    // 0 until the load has run, then 1.
-    float Progress() const { return done ? 1.0f : 0.0f; }
+    // The share of the scene's assets loaded so far (0..1); 1 once done.
+    float Progress() const { return done ? 1.0f : progress; }
+    void SetProgress(float value) { progress = value; }
     // Done, and the scene is loaded (a missing or broken scene file completes unsucceeded).
     bool Succeeded() const { return succeeded; }
 
@@ -32,12 +36,20 @@ class SceneLoadOperation {
     // Called by the scene loader.
     void Complete(bool success);
 
+    // The assets loaded ahead of the scene stay held by the operation, so that nothing
+    // unloads them before the scene's own code asks for them; release them once it has.
+    void Hold(std::shared_ptr<Asset> asset) { held.push_back(std::move(asset)); }
+    size_t HeldCount() const { return held.size(); }
+    void ReleaseHeldAssets() { held.clear(); }
+
   private:
     int buildIndex;
     LoadSceneMode mode;
     bool done = false;
     bool succeeded = false;
+    float progress = 0.0f;
     std::vector<Callback> callbacks;
+    std::vector<std::shared_ptr<Asset>> held;
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
 #include "engine/scenes/SceneLoader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -12,6 +17,41 @@ namespace {
 std::string SceneName(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Every {"asset": path} the scene file names, once each, in file order.
+void CollectAssetPaths(const nlohmann::json& json, std::vector<std::string>& paths,
+                       std::set<std::string>& seen) {
+    if (json.is_object()) {
+        const auto asset = json.find("asset");
+        if (asset != json.end() && asset->is_string() && json.size() == 1) {
+            if (seen.insert(asset->get<std::string>()).second) {
+                paths.push_back(asset->get<std::string>());
+            }
+            return;
+        }
+        for (const auto& [key, value] : json.items()) {
+            CollectAssetPaths(value, paths, seen);
+        }
+    } else if (json.is_array()) {
+        for (const auto& value : json) {
+            CollectAssetPaths(value, paths, seen);
+        }
+    }
+}
+
+std::vector<std::string> SceneAssetPaths(const std::string& scenePath) {
+    std::vector<std::string> paths;
+    std::string error;
+    const auto file = Resources::FilePath(scenePath, ".scene.json", error);
+    std::ifstream in(file);
+    if (file.empty() || !in) {
+        return paths;  // the build of the scene reports the problem
+    }
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    std::set<std::string> seen;
+    CollectAssetPaths(json, paths, seen);
+    return paths;
 }
 
 }  // namespace
@@ -101,11 +141,44 @@ bool SceneLoader::LoadScene(int buildIndex, LoadSceneMode mode) {
     return true;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(int buildIndex,
-                                                                LoadSceneMode mode) {
+std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(
+    int buildIndex, LoadSceneMode mode, std::vector<std::string> extraAssets) {
     auto operation = std::make_shared<SceneLoadOperation>(buildIndex, mode);
-    asyncLoads.push_back({operation, engine.Clock().frameCount});
+    AsyncLoad load{operation, engine.Clock().frameCount, engine.Clock().unscaledTime, {}, 0};
+    if (buildIndex >= 0 && static_cast<size_t>(buildIndex) < buildList.size()) {
+        load.pending = SceneAssetPaths(buildList[static_cast<size_t>(buildIndex)]);
+    }
+    load.pending.insert(load.pending.end(), extraAssets.begin(), extraAssets.end());
+    load.total = load.pending.size();
+    // Loaded from the back: keep the file order.
+    std::reverse(load.pending.begin(), load.pending.end());
+    asyncLoads.push_back(std::move(load));
     return operation;
+}
+
+bool SceneLoader::Preload(AsyncLoad& load) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool first = true;
+    while (!load.pending.empty()) {
+        const double spent =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (!first && spent >= frameBudgetMilliseconds) {
+            break;
+        }
+        first = false;
+        const std::string path = std::move(load.pending.back());
+        load.pending.pop_back();
+        // A missing asset is reported when the scene is built; here it is only not held.
+        std::string error;
+        if (auto asset = Resources::LoadForReference(path, typeid(Asset), error)) {
+            load.operation->Hold(std::move(asset));
+        }
+    }
+    const size_t done = load.total - load.pending.size();
+    load.operation->SetProgress(
+        load.total == 0 ? 1.0f : static_cast<float>(done) / static_cast<float>(load.total));
+    return load.pending.empty();
 }
 
 bool SceneLoader::UnloadScene(Scene& scene) {
@@ -138,9 +211,14 @@ void SceneLoader::FrameEnd() {
     }
 
     const std::int64_t frame = engine.Clock().frameCount;
+    const double now = engine.Clock().unscaledTime;
     std::vector<AsyncLoad> ready;
     std::erase_if(asyncLoads, [&](AsyncLoad& load) {
-        if (load.askedFrame < frame) {
+        if (load.askedFrame >= frame) {
+            return false;
+        }
+        const bool preloaded = Preload(load);
+        if (preloaded && now - load.askedTime >= minimumAsyncLoadTime) {
             ready.push_back(std::move(load));
             return true;
         }

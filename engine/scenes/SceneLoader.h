@@ -23,7 +23,10 @@ namespace engine {
 //     asked is not destroyed under its own feet, and so that the old scenes are gone
 //     before the new one awakes.
 //     Deferred unloads run before deferred loads.
-//   - LoadSceneAsync completes at the end of the frame after the one it was asked in.
+//   - LoadSceneAsync first loads the assets the scene file names (and the extra resource
+//     paths given), a few milliseconds' worth at the end of each frame, then builds the scene
+//     at the end of a later frame; it never completes in the frame it was asked in, nor
+//     before the minimum load time (game time) has passed.
 // A scene whose file is missing or broken is not loaded: errors are logged and the loaded
 // scenes stay as they are.
 class SceneLoader final : public EngineSystem {
@@ -36,7 +39,13 @@ class SceneLoader final : public EngineSystem {
     const std::vector<std::string>& BuildList() const { return buildList; }
 
     bool LoadScene(int buildIndex, LoadSceneMode mode);
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode,
+                                                       std::vector<std::string> extraAssets = {});
+    // Asynchronous loads take at least this long (seconds of unscaled game time): a slow
+    // device, for trying out what waits on a load.
+    void SetMinimumAsyncLoadTime(float seconds) { minimumAsyncLoadTime = seconds; }
+    // Real milliseconds of asset loading per frame for asynchronous loads.
+    void SetAsyncFrameBudget(double milliseconds) { frameBudgetMilliseconds = milliseconds; }
     // False when the scene is not among the loaded scenes (the persistent one never is).
     bool UnloadScene(Scene& scene);
     bool IsLoaded(const Scene& scene) const;
@@ -53,7 +62,12 @@ class SceneLoader final : public EngineSystem {
     struct AsyncLoad {
         std::shared_ptr<SceneLoadOperation> operation;
         std::int64_t askedFrame = 0;
+        double askedTime = 0.0;
+        std::vector<std::string> pending;  // resource paths still to load, in order
+        size_t total = 0;
     };
+    // Loads pending assets within the frame budget; true when none is left.
+    bool Preload(AsyncLoad& load);
 
     bool InFrame() const;
     bool ValidIndex(int buildIndex) const;
@@ -68,6 +82,8 @@ class SceneLoader final : public EngineSystem {
     std::vector<Deferred> deferred;
     std::vector<AsyncLoad> asyncLoads;
     std::int64_t lastEndedFrame = 0;
+    float minimumAsyncLoadTime = 0.0f;
+    double frameBudgetMilliseconds = 4.0;
 };
 
 }  // namespace engine

@@ -38,9 +38,9 @@ bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     return Loader().LoadScene(buildIndex, mode);
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex,
-                                                                 LoadSceneMode mode) {
-    return Loader().LoadSceneAsync(buildIndex, mode);
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(
+    int buildIndex, LoadSceneMode mode, std::vector<std::string> extraAssets) {
+    return Loader().LoadSceneAsync(buildIndex, mode, std::move(extraAssets));
 }
 
 bool SceneManager::UnloadScene(int buildIndex) {

@@ -25,7 +25,8 @@ class SceneManager {
 
     static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(
-        int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+        int buildIndex, LoadSceneMode mode = LoadSceneMode::Single,
+        std::vector<std::string> extraAssets = {});
     static bool UnloadScene(int buildIndex);
     static bool UnloadScene(Scene& scene);
 

@@ -7,6 +7,8 @@
 #include "game/flow/haptics/HapticController.h"
 #include "game/flow/haptics/HapticsManager.h"
 #include "game/flow/sound/SoundManger.h"
+#include "game/flow/splash/SplashScreen.h"
+#include "game/flow/splash/SplashScreenController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/presentation/camera/CameraController.h"
@@ -53,6 +55,8 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpdateAngleByPosition>();
     registry.Register<UpdateAnimatorSpeedByPosition>();
     registry.Register<DragController>();
+    registry.Register<SplashScreenController>();
+    registry.Register<SplashScreen>();
     RegisterBindings(engine::EventBindings::Default());
 }
 

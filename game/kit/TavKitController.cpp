@@ -49,11 +49,13 @@ void TavKitController::TrackLevelExtraFailed() {
 }
 
 void TavKitController::ShowInterstitial(const std::string& place) {
+    OnAdvertisementRequested.Raise("interstitial", place);
     TavKit::showInterstitial(place);
 }
 
 void TavKitController::ShowRewarded(const std::string& place,
                                     std::function<void(bool)> onCloseCallback) {
+    OnAdvertisementRequested.Raise("rewarded", place);
     TavKit::showRewarded(place, std::move(onCloseCallback));
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "game/kit/TavKit.h"
 
 namespace game {
@@ -39,6 +40,10 @@ class TavKitController {
     // The callback runs exactly once: false at once when no advertisement can be shown,
     // otherwise when it closes, true when the reward was earned.
     static void ShowRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);
+
+    // Every advertisement request: its kind ("interstitial", "rewarded") and placement, for
+    // traces of a run.
+    static inline engine::Event<std::string, std::string> OnAdvertisementRequested;
 };
 
 }  // namespace game
