@@ -20,6 +20,7 @@ constexpr float STEP = 1.0f / 60.0f;
 class SplashScreenTest : public ::testing::Test {
   protected:
     SplashScreenTest() : previousRoot(engine::Resources::Root()) {
+        SetKitStarted(true);
         engine::RegisterEngineContent();
         RegisterGameComponents(engine::ComponentRegistry::Default());
         engine::Resources::SetRoot(PW_FLOW_FIXTURES);
@@ -45,9 +46,12 @@ class SplashScreenTest : public ::testing::Test {
             engine::Subscription<>(SplashScreen::OnGameSceneLoad, [this] { gameSceneAt = Now(); });
     }
     ~SplashScreenTest() override {
-        TavKit::SetIsInitialized(true);
+        TavKit::initState = previousKitState;
         engine::Resources::SetRoot(previousRoot);
     }
+
+    // The kit's last start-up stage is "initialized".
+    static void SetKitStarted(bool started) { TavKit::initState = started ? 4 : 3; }
 
     float Now() const { return static_cast<float>(engine.Clock().time); }
     // Steps until the clock has reached the time.
@@ -57,6 +61,7 @@ class SplashScreenTest : public ::testing::Test {
         }
     }
 
+    int previousKitState = TavKit::initState;
     std::filesystem::path previousRoot;
     engine::Engine engine;
     engine::Handle<engine::Canvas> canvas;
@@ -109,12 +114,12 @@ TEST_F(SplashScreenTest, ASlowLoadHoldsTheBarAtItsEnd) {
 }
 
 TEST_F(SplashScreenTest, ALateKitKeepsTheSplashAndInputOff) {
-    TavKit::SetIsInitialized(false);
+    SetKitStarted(false);
     RunTo(9.9f);
     EXPECT_LT(endLoadingAt, 0.0f);
     EXPECT_TRUE(TouchManager::IsInputDisabled());
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
-    TavKit::SetIsInitialized(true);
+    SetKitStarted(true);
     RunTo(10.2f);
     EXPECT_NEAR(endLoadingAt, 9.9f, 2 * STEP);
     EXPECT_TRUE(TouchManager::IsInputDisabled());
