@@ -13,6 +13,7 @@
 #include "engine/scene_render/SceneRenderer.h"
 #include "game/board/Level.h"
 #include "game/kit/AbTestController.h"
+#include "game/kit/ads/HouseAds.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 
@@ -82,6 +83,8 @@ int RunHeadless(const Options& options) {
     engine::Engine& engine = session.Engine();
     // The configuration service gets its real seconds while game time runs ahead.
     engine::HttpClient::Current().SetPaceToRealTime(true);
+    // No one is there to close an advertisement.
+    game::SetHouseAdsCloseByThemselves(true);
     if (options.autoplay <= 0) {
         for (int frame = 0; frame < options.frames; ++frame) {
             engine.Step(STEP);

@@ -1,46 +1,156 @@
 // Where the kit's start-up and facade meet its advertising and analytics.
-#include "engine/core/Log.h"
+#include <memory>
+
+#include "engine/net/DataFiles.h"
+#include "game/kit/RemoteConfigManager.h"
 #include "game/kit/TavKit.h"
+#include "game/kit/TavKitBehaviour.h"
+#include "game/kit/ads/AdsManager.h"
+#include "game/kit/ads/HouseAds.h"
+#include "game/kit/ads/ImpressionLogManager.h"
+#include "game/kit/ads/RemoteConfigAdsEnvironment.h"
+#include "game/kit/analytics/AnalyticsEvent.h"
+#include "game/kit/analytics/DesktopAnalytics.h"
+#include "game/kit/analytics/HttpCollectorTransport.h"
+#include "game/kit/analytics/KitAnalyticsSource.h"
 
 namespace game {
 
-void TavKit::StartAdvertising() {}
+namespace {
 
-void TavKit::StartAnalytics() {}
+// Used when neither the start-up configuration nor the remote settings name a unit.
+constexpr const char* HOUSE_INTERSTITIAL_UNIT = "house-interstitial";
+constexpr const char* HOUSE_REWARDED_UNIT = "house-rewarded";
 
-void TavKit::BeginAdvertisementLoading() {}
+struct Services {
+    std::shared_ptr<engine::DurableQueue> analyticsQueue;
+};
 
-void TavKit::RevokeAdvertisingConsent() {}
-
-void TavKit::ResetServices() {}
-
-bool TavKit::showInterstitial(const std::string&) {
-    return false;
+Services& Current() {
+    static Services services;
+    return services;
 }
 
-void TavKit::showRewarded(const std::string&, std::function<void(bool)> onCloseCallback) {
-    if (onCloseCallback) {
-        onCloseCallback(false);
+// The analytics library and the kit's facts are there from the first event on, also for the
+// events the local configuration raises before the kit's scene object exists.
+void EnsureAnalytics() {
+    if (AnalyticsEvent::Source() != nullptr) {
+        return;
+    }
+    KitAnalyticsSource::Getters getters;
+    getters.runtimeInfoReady = [] { return TavKit::initState >= 2; };
+    getters.runtimeInfo = []() -> const RuntimeInfo& { return TavKit::runtimeInfo; };
+    getters.appKey = [] { return TavKit::config.appKey; };
+    getters.remoteConfig = []() -> const RemoteConfig& { return TavKit::remoteConfig; };
+    AnalyticsEvent::SetSource(
+        std::make_shared<KitAnalyticsSource>(std::move(getters), engine::PersistentDataPath()));
+    Current().analyticsQueue = OpenDesktopAnalytics(engine::PersistentDataPath());
+}
+
+std::string UnitOr(const std::string& configured, const std::string& remote, const char* house) {
+    if (!configured.empty()) {
+        return configured;
+    }
+    return remote.empty() ? house : remote;
+}
+
+}  // namespace
+
+void TavKit::StartAdvertising() {
+    AdsManager::SetEnvironment(std::make_shared<RemoteConfigAdsEnvironment>(
+        []() -> const RemoteConfig& { return TavKit::remoteConfig; },
+        [] { return RemoteConfigManager::initialized; }));
+    if (instance) {
+        InstallHouseAds({}, *instance->GameObject());
+    }
+    RemoteConfigAdsSettings remote = remoteConfig.ads_settings.value_or(RemoteConfigAdsSettings{});
+    AdsManager::StartUp(
+        UnitOr(config.interstitialAdUnitId, remote.interstitial_placement, HOUSE_INTERSTITIAL_UNIT),
+        UnitOr(config.rewardedAdUnitId, remote.rewarded_placement, HOUSE_REWARDED_UNIT),
+        UnitOr(config.bannerAdUnitId, remote.banner_placement, ""));
+}
+
+void TavKit::StartAnalytics() {
+    EnsureAnalytics();
+    if (instance) {
+        StartAnalyticsUpload(Current().analyticsQueue, collectorUrl,
+                             std::make_shared<HttpCollectorTransport>(), *instance->GameObject());
+    }
+    AnalyticsEvent::StartUp();
+}
+
+void TavKit::BeginAdvertisementLoading() {
+    if (instance) {
+        instance->StartRoutine(AdsManager::LoadingRoutine());
     }
 }
 
+void TavKit::RevokeAdvertisingConsent() {
+    if (auto* network = AdsManager::Network()) {
+        network->RevokeConsent();
+    }
+}
+
+void TavKit::ResetServices() {
+    AdsManager::Reset();
+    ImpressionLogManager::Clear();
+    AnalyticsEvent::SetLibrary(nullptr);
+    AnalyticsEvent::SetSource(nullptr);
+    AnalyticsEvent::ResetState();
+    Current() = {};
+}
+
+bool TavKit::showInterstitial(const std::string& place) {
+    return AdsManager::showInterstitial(place, nullptr);
+}
+
+void TavKit::showRewarded(const std::string& place, std::function<void(bool)> onCloseCallback) {
+    AdsManager::showRewarded(place, std::move(onCloseCallback));
+}
+
 void TavKit::trackEvent(const std::string& name) {
-    DebugLog("TavKit event " + name);
+    EnsureAnalytics();
+    AnalyticsEvent::trackEvent(name);
 }
 
 void TavKit::trackEvent(const std::string& name, const std::string& parameter) {
-    DebugLog("TavKit event " + name + " " + parameter);
+    EnsureAnalytics();
+    AnalyticsEvent::trackEvent(name, parameter);
 }
 
 void TavKit::trackEventWithoutInit(const std::string& name, const std::string& text) {
-    DebugLog("TavKit event " + name + " " + text);
+    EnsureAnalytics();
+    AnalyticsEvent::trackEventWithoutInit(name, text);
 }
 
-void TavKit::trackLevelStarted(const std::string&, int) {}
-void TavKit::trackLevelCompleted(const std::string&, int, int) {}
-void TavKit::trackLevelFailed(const std::string&, int, int) {}
-void TavKit::trackLevelExtraStarted(const std::string&) {}
-void TavKit::trackLevelExtraCompleted(const std::string&, int) {}
-void TavKit::trackLevelExtraFailed(const std::string&, int) {}
+void TavKit::trackLevelStarted(const std::string& tag, int level) {
+    EnsureAnalytics();
+    AnalyticsEvent::trackLevelStarted(tag, level);
+}
+
+void TavKit::trackLevelCompleted(const std::string& tag, int level, int score) {
+    EnsureAnalytics();
+    AnalyticsEvent::trackLevelCompleted(tag, level, score);
+}
+
+void TavKit::trackLevelFailed(const std::string& tag, int level, int score) {
+    EnsureAnalytics();
+    AnalyticsEvent::trackLevelFailed(tag, level, score);
+}
+
+void TavKit::trackLevelExtraStarted(const std::string& tag) {
+    EnsureAnalytics();
+    AnalyticsEvent::trackLevelExtraStarted(tag);
+}
+
+void TavKit::trackLevelExtraCompleted(const std::string& tag, int score) {
+    EnsureAnalytics();
+    AnalyticsEvent::trackLevelExtraCompleted(tag, score);
+}
+
+void TavKit::trackLevelExtraFailed(const std::string& tag, int score) {
+    EnsureAnalytics();
+    AnalyticsEvent::trackLevelExtraFailed(tag, score);
+}
 
 }  // namespace game

@@ -12,4 +12,8 @@ namespace game {
 std::shared_ptr<HouseAdsNetwork> InstallHouseAds(const HouseAdsSettings& settings,
                                                  engine::SceneObject& host);
 
+// Headless runs: house advertisements close by themselves when their time is up, also those of
+// a house network installed later in the run.
+void SetHouseAdsCloseByThemselves(bool closeByItself);
+
 }  // namespace game

@@ -49,6 +49,7 @@ class HouseAdsNetwork : public AdsNetwork, public std::enable_shared_from_this<H
     bool IsShowing() const;
     bool ConsentRevoked() const { return consentRevoked; }
     const HouseAdsSettings& Settings() const { return settings; }
+    void SetCloseByItself(bool value) { settings.closeByItself = value; }
 
   private:
     enum class Phase { Idle, Loading, Ready };

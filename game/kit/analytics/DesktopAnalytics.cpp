@@ -6,18 +6,24 @@
 
 namespace game {
 
-std::shared_ptr<engine::DurableQueue> InstallDesktopAnalytics(
-    const std::filesystem::path& dataDir, const std::string& collectorUrl,
-    std::shared_ptr<CollectorTransport> transport, engine::SceneObject& host) {
+std::shared_ptr<engine::DurableQueue> OpenDesktopAnalytics(const std::filesystem::path& dataDir) {
     std::shared_ptr<engine::DurableQueue> queue =
-        engine::DurableQueue::Open(dataDir / ANALYTICS_QUEUE_FILE_NAME);
+        dataDir.empty() ? engine::DurableQueue::OpenInMemory()
+                        : engine::DurableQueue::Open(dataDir / ANALYTICS_QUEUE_FILE_NAME);
     AnalyticsEvent::SetLibrary(std::make_shared<QueuedAnalyticsLibrary>(queue));
-    if (!collectorUrl.empty() && transport) {
-        auto sender = host.AddComponent<AnalyticsSender>();
-        sender->uploader =
-            std::make_unique<AnalyticsUploader>(queue, collectorUrl, std::move(transport));
-    }
     return queue;
+}
+
+void StartAnalyticsUpload(std::shared_ptr<engine::DurableQueue> queue,
+                          const std::string& collectorUrl,
+                          std::shared_ptr<CollectorTransport> transport,
+                          engine::SceneObject& host) {
+    if (collectorUrl.empty() || !transport || !queue) {
+        return;
+    }
+    auto sender = host.AddComponent<AnalyticsSender>();
+    sender->uploader =
+        std::make_unique<AnalyticsUploader>(std::move(queue), collectorUrl, std::move(transport));
 }
 
 }  // namespace game
