@@ -190,6 +190,22 @@ TEST_F(AnimationTest, ShowAndHideIgnoreTheTimeScaleWhereTheyShould) {
     EXPECT_FLOAT_EQ(rect->Owner().LocalScale().x, 1.0f);  // unscaled time
 }
 
+TEST_F(AnimationTest, DestroyingAnElementMidTweenStopsItsTweens) {
+    auto rect = Element("panel");
+    auto image = rect->Owner().AddComponent<engine::UiImage>();
+    auto move = rect->Owner().AddComponent<LocalMoveAnimation>();
+    auto fade = rect->Owner().AddComponent<FadeAnimation>();
+    move->offset = {0, 100};
+    move->Hide(false);
+    fade->Hide(false);
+    Step(2);
+    engine::Destroy(rect->GameObject());
+    Step(30);
+    EXPECT_FALSE(rect);
+    EXPECT_EQ(engine::TweenManager::Current().ActiveCount(), 0u);
+    (void)image;
+}
+
 class LoopTest : public UiTest {
   protected:
     engine::Handle<engine::SceneObject> MakeButtonObject(bool withScale) {

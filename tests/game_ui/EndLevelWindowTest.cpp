@@ -176,5 +176,30 @@ TEST_F(EndLevelWindowTest, OtherInfoCountsAsNoReward) {
     EXPECT_EQ(window->coinText->text, "0");
 }
 
+TEST_F(EndLevelWindowTest, ThroughTheManagerFromAnAsset) {
+    progress->SetLastCompletedLevel(3);
+    auto built = Build<BaseWinWindow>(game::WindowType::WinScreen);
+    built->winText = title;
+    manager->windowsPrefabs.push_back(AsAsset(built->GameObject()));
+    manager->windowTransform = canvasObject;
+    manager->ShowWindow(game::WindowType::WinScreen, Reward(20));
+    ASSERT_EQ(manager->ActiveWindows().size(), 1u);
+    auto window = manager->ActiveWindows()[0].As<BaseWinWindow>();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->winText->text, "LEVEL 3");
+    EXPECT_TRUE(window->winText->Owner().IsChildOf(window->Owner()));
+    EXPECT_EQ(window->coinText->text, "20");
+    Click(*window->claimButton->button);
+    Run(1.5f);
+    EXPECT_EQ(claimed,
+              (std::vector<std::pair<game::WindowType, int>>{{game::WindowType::WinScreen, 20}}));
+    EXPECT_EQ(progress->CoinsCount(), 20);
+    bool hidden = false;
+    manager->Hide(game::WindowType::WinScreen, [&] { hidden = true; });
+    EXPECT_TRUE(hidden);
+    Step();
+    EXPECT_FALSE(window);
+}
+
 }  // namespace
 }  // namespace game::test

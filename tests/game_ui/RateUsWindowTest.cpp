@@ -13,6 +13,7 @@
 #include "game/presentation/animation/ScaleAnimation.h"
 #include "game/ui/windows/RateUsWindow.h"
 #include "game/ui/windows/StoreLink.h"
+#include "game/ui/windows/WindowManager.h"
 
 namespace game::test {
 namespace {
@@ -34,7 +35,13 @@ class RateUsWindowTest : public UiTest {
         TavKitSettings::SetInstance(nullptr);
     }
 
-    void Open() {
+    void Open() { Build()->Show(Info()); }
+    std::shared_ptr<BaseWindowInfo> Info() {
+        auto info = std::make_shared<BaseWindowInfo>();
+        info->onHided.Add([this] { ++closed; });
+        return info;
+    }
+    engine::Handle<RateUsWindow> Build() {
         auto root = Element("RateUs", {270, 480}, {540, 960});
         root->Owner().SetActive(false);
         auto parent = root->GameObject();
@@ -66,9 +73,7 @@ class RateUsWindowTest : public UiTest {
             window->starsButton.push_back(star);
             window->starsImage.push_back(star->GetComponent<engine::UiImage>());
         }
-        auto info = std::make_shared<BaseWindowInfo>();
-        info->onHided.Add([this] { ++closed; });
-        window->Show(info);
+        return window;
     }
     std::string Stars() const {
         std::string s;
@@ -136,6 +141,27 @@ TEST_F(RateUsWindowTest, EarlyStarTapDropsTheNotNowCaption) {
     EXPECT_FLOAT_EQ(laterText->color.a, 0.6f);
     Click(*later);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(RateUsWindowTest, ShownOnceThroughTheManagerFromAnAsset) {
+    auto managerObject = engine::SceneObject::Create("WindowManager");
+    auto manager = managerObject->AddComponent<WindowManager>();
+    manager->windowTransform = canvasObject;
+    manager->windowsPrefabs.push_back(AsAsset(Build()->GameObject()));
+    std::vector<bool> answers;
+    manager->ShowRateUs([&](bool shown) { answers.push_back(shown); });
+    ASSERT_EQ(manager->ActiveWindows().size(), 1u);
+    window = manager->ActiveWindows()[0].As<RateUsWindow>();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->starsButton.size(), 5u);
+    EXPECT_TRUE(window->starsButton[3]->Owner().IsChildOf(window->Owner()));
+    Click(*window->starsButton[3]);
+    Run(0.3f);
+    Click(*window->rateButton);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{STORE_PAGE});
+    manager->ShowRateUs([&](bool shown) { answers.push_back(shown); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
 
 TEST(StoreLinkTest, OnlyHttpsOriginsAndPlainPackageIdentifiers) {

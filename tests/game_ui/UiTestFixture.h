@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -95,6 +97,14 @@ class UiTest : public ::testing::Test {
     }
     void Click(const engine::Button& button) {
         Click(*button.Owner().GetComponent<engine::RectTransform>());
+    }
+
+    // Turns an object built in the scene into a content asset (its references remapped into
+    // the copy) and removes the original.
+    static std::shared_ptr<engine::Prefab> AsAsset(engine::Handle<engine::SceneObject> object) {
+        auto asset = std::make_shared<engine::Prefab>(engine::CloneDetached(*object));
+        engine::DestroyImmediate(object);
+        return asset;
     }
 
     bool InputOn() const { return eventSystem->Enabled(); }
