@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
@@ -11,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/Screen.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/DataFiles.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
@@ -37,6 +42,10 @@ inline AnimationInfo Timing(float duration, float delay = 0.0f) {
 class UiTest : public ::testing::Test {
   protected:
     UiTest() : store(engine::StoredSettings::OpenInMemory()) {
+        // The kit keeps its record in the data folder: never the working directory.
+        dataFolder =
+            std::filesystem::temp_directory_path() / ("pw_game_ui_" + std::to_string(::getpid()));
+        engine::SetPersistentDataPath(dataFolder);
         engine::StoredSettings::SetCurrent(store.get());
         engine::Screen::SetSize(540, 960);
         engine.AddSystem(std::make_unique<engine::InputSystem>());
@@ -50,6 +59,9 @@ class UiTest : public ::testing::Test {
     ~UiTest() override {
         engine::Screen::SetSize(engine::Screen::DEFAULT_WIDTH, engine::Screen::DEFAULT_HEIGHT);
         engine::StoredSettings::SetCurrent(nullptr);
+        engine::SetPersistentDataPath({});
+        std::error_code ignored;
+        std::filesystem::remove_all(dataFolder, ignored);
     }
 
     void Step(int frames = 1) {
@@ -109,6 +121,7 @@ class UiTest : public ::testing::Test {
 
     bool InputOn() const { return eventSystem->Enabled(); }
 
+    std::filesystem::path dataFolder;
     std::unique_ptr<engine::StoredSettings> store;
     engine::Engine engine;
     engine::Handle<engine::SceneObject> canvasObject;
