@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/DemoScenes.h"
+
 namespace app {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
@@ -31,6 +33,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                    "base address of the configuration service, over the build setting");
     cli.add_option("--collector-url", options.collectorUrl,
                    "base address of the analytics collector, over the build setting");
+    cli.add_option("--scene", options.scene, "open a demo scene instead of the game")
+        ->check(CLI::IsMember(DemoSceneNames()));
     view->needs(out);
     out->needs(view);
     sizeOption->needs(view);
@@ -49,6 +53,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                 options.height > 8192) {
                 throw CLI::ValidationError("--size", "each side must be 1 to 8192 pixels");
             }
+        }
+        if (!options.scene.empty() && options.autoplay > 0) {
+            throw CLI::ValidationError("--scene", "a demo scene has no levels to autoplay");
         }
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);

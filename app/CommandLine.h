@@ -27,6 +27,8 @@ struct Options {
     std::optional<std::string> collectorUrl;
     // A fatal signal leaves a report in the data folder (the game, not the tests).
     bool crashReports = false;
+    // --scene: a demo scene of the presentation tools instead of the game.
+    std::string scene;
 };
 
 // Parses the command line. On --help or an error it prints and returns the exit status.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/DemoScenes.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -62,6 +63,10 @@ bool GameSession::Start(const Options& options, bool withAudioDevice) {
     engine->AddSystem(std::make_unique<engine::HapticsSystem>(
         withAudioDevice ? engine::OpenControllerHaptics()
                         : std::make_unique<engine::RecordingHaptics>()));
+    // A demo scene needs no publisher kit.
+    if (!options.scene.empty()) {
+        return LoadDemoScene(options.scene);
+    }
     // The publisher kit starts before the first scene loads.
     game::TavKitApp::init({options.configUrl, options.collectorUrl});
     // The game opens on the splash scene, which loads the main scene.

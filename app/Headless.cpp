@@ -64,6 +64,17 @@ bool WriteSnapshot(const Options& options) {
     }
     engine::Camera* camera = engine::Camera::Main().Get();
     std::string error = "there is no main camera";
+    if (camera && !options.scene.empty()) {
+        // The demo scenes show their UI too (the announcer), as the window does.
+        const engine::Image picture =
+            engine::RenderCameraToImage(*camera, options.width, options.height, true);
+        if (picture.Empty() || !engine::WritePng(options.snapshot, picture, false)) {
+            std::fprintf(stderr, "piecewise: --snapshot: cannot write %s\n",
+                         options.snapshot.string().c_str());
+            return false;
+        }
+        return true;
+    }
     if (!camera || !engine::WriteCameraPng(*camera, options.width, options.height, options.snapshot,
                                            false, &error)) {
         std::fprintf(stderr, "piecewise: --snapshot: %s\n", error.c_str());

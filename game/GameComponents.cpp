@@ -16,6 +16,7 @@
 #include "game/presentation/background/BackgroundObject.h"
 #include "game/presentation/effects/EffectHandler.h"
 #include "game/ui/HudComponents.h"
+#include "game/presentation/tools/PresentationComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EffectHandler>();
     registry.Register<BackgroundController>();
     registry.Register<BackgroundObject>();
+    RegisterPresentationToolComponents(registry);
     // Publisher services.
     registry.RegisterSettings<TavKitSettings>();
     RegisterAnimationComponents(registry);

@@ -22,6 +22,7 @@
 #include "tools/builder/ContentTypes.h"
 #include "tools/builder/HudAssets.h"
 #include "tools/builder/LevelAsset.h"
+#include "tools/builder/Presentation.h"
 #include "tools/builder/ResourceScope.h"
 #include "tools/builder/SharedAssets.h"
 #include "tools/builder/UiArt.h"
@@ -63,6 +64,7 @@ class Builder {
     void WriteSounds(const std::filesystem::path& sourcesDir);
     void BuildSource(const VoxelSource& source, int index, int count);
     void WriteCatalogue();
+    void WritePresentation(const std::filesystem::path& sourcesDir);
     std::vector<std::string> PreviousAllChunks() const;
 
     const BuildOptions& options;
@@ -255,6 +257,29 @@ std::vector<std::string> Builder::PreviousAllChunks() const {
     return asset ? asset->allChunks : std::vector<std::string>();
 }
 
+// The glyphs of the 3D text and the shapes of the demo scenes.
+void Builder::WritePresentation(const std::filesystem::path& sourcesDir) {
+    try {
+        const PresentationAssets assets = BuildPresentationAssets(sourcesDir);
+        AssembledAsset meshes;
+        meshes.meshes = assets.meshes;
+        WriteMeshes(meshes);
+        for (const auto& prefab : assets.prefabs) {
+            WritePrefab(*prefab);
+        }
+        for (const auto& material : assets.materials) {
+            const auto file = Stage(material->ResourcePath(), engine::MATERIAL_EXTENSION);
+            if (!engine::SaveMaterial(*material, file)) {
+                Fail(file.string() + ": the material could not be written");
+            }
+        }
+        Say("presentation: " + std::to_string(assets.prefabs.size()) + " glyphs, " +
+            std::to_string(assets.meshes.size() - assets.prefabs.size()) + " shapes");
+    } catch (const ContentError& error) {
+        Fail(error.what());
+    }
+}
+
 // Reads the staged chunks back through Resources, as the game will, and makes the
 // catalogue and its authoring list of chunk assets from what was loaded.
 void Builder::WriteCatalogue() {
@@ -321,6 +346,7 @@ void Builder::Run() {
     WritePrefab(*MakeLevelPrefab(winEffect));
     WriteSettings(*MakeObjectPartSettings());
     WriteHud();
+    WritePresentation(sourcesDir);
     if (!report.errors.empty()) {
         return;
     }
