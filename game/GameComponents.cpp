@@ -7,16 +7,16 @@
 #include "game/board/ObjectPart.h"
 #include "game/board/ObjectPartSettings.h"
 #include "game/board/TouchManager.h"
-#include "game/kit/TavKitSettings.h"
 #include "game/flow/FlowComponents.h"
+#include "game/kit/TavKitSettings.h"
 #include "game/levels/LevelComponents.h"
 #include "game/levels/ProgressManager.h"
 #include "game/presentation/animation/AnimationComponents.h"
 #include "game/presentation/background/BackgroundController.h"
 #include "game/presentation/background/BackgroundObject.h"
 #include "game/presentation/effects/EffectHandler.h"
-#include "game/ui/HudComponents.h"
 #include "game/presentation/tools/PresentationComponents.h"
+#include "game/ui/HudComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 
 namespace game {
