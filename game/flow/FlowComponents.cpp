@@ -4,6 +4,7 @@
 #include "engine/core/EventBindings.h"
 #include "game/board/DragController.h"
 #include "game/board/Level.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/haptics/HapticController.h"
 #include "game/flow/haptics/HapticsManager.h"
 #include "game/flow/sound/SoundManger.h"
@@ -47,6 +48,7 @@ void RegisterBindings(engine::EventBindings& bindings) {
 }  // namespace
 
 void RegisterFlowComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>();
     registry.Register<SoundManger>();
     registry.Register<HapticsManager>();
     registry.Register<HapticController>();

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Prefab.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runtime/EngineSetup.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/kit/TavKitController.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ProgressManager.h"
+#include "game/presentation/animation/LocalMoveAnimation.h"
+#include "game/ui/windows/BaseWindow.h"
+#include "game/ui/windows/WindowManager.h"
+
+namespace game::test {
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+
+class PlainWindow : public BaseWindow {
+    PW_COMPONENT(PlainWindow)
+};
+
+// A window of the type that shows and hides in 0.2 seconds.
+std::shared_ptr<engine::Prefab> WindowPrefab(WindowType type) {
+    auto root = std::make_unique<engine::SceneObject>(std::string(WindowTypeName(type)));
+    root->AddComponent<engine::RectTransform>();
+    auto move = root->AddComponent<LocalMoveAnimation>();
+    move->offset = {0, 500};
+    move->showUiAnimationInfo.duration = 0.2f;
+    move->hideUiAnimationInfo.duration = 0.2f;
+    auto window = root->AddComponent<PlainWindow>();
+    window->windowType = type;
+    window->animations.push_back(move);
+    return std::make_shared<engine::Prefab>(std::move(root));
+}
+
+class GameManagerTest : public ::testing::Test {
+  protected:
+    GameManagerTest() : store(engine::StoredSettings::OpenInMemory()) {
+        engine::StoredSettings::SetCurrent(store.get());
+        engine::AddStandardSystems(engine);
+        auto canvas = engine::SceneObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        auto object = engine::SceneObject::Create("Managers");
+        object->SetActive(false);
+        windows = object->AddComponent<WindowManager>();
+        for (WindowType type :
+             {WindowType::MenuScreen, WindowType::GameScreen, WindowType::WinScreen,
+              WindowType::LoseScreen, WindowType::RateUs, WindowType::BonusScreen,
+              WindowType::ReviveScreen}) {
+            windows->windowsPrefabs.push_back(WindowPrefab(type));
+        }
+        windows->windowTransform = canvas;
+        flow = object->AddComponent<GameManager>();
+        object->SetActive(true);
+        ads = engine::Subscription<std::string, std::string>(
+            TavKitController::OnAdvertisementRequested,
+            [this](const std::string& kind, const std::string& place) {
+                requests.push_back({kind, place, Open(WindowType::WinScreen) ||
+                                                     Open(WindowType::ReviveScreen)});
+            });
+    }
+    ~GameManagerTest() override { engine::StoredSettings::SetCurrent(nullptr); }
+
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += STEP) {
+            engine.Step(STEP);
+        }
+    }
+    engine::Handle<BaseWindow> Find(WindowType type) const {
+        for (const auto& window : windows->ActiveWindows()) {
+            if (window && window->WindowType() == type) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+    bool Open(WindowType type) const { return static_cast<bool>(Find(type)); }
+    std::vector<WindowType> OpenTypes() const {
+        std::vector<WindowType> types;
+        for (const auto& window : windows->ActiveWindows()) {
+            types.push_back(window->WindowType());
+        }
+        return types;
+    }
+
+    // A level that was created and started, as the level manager reports it.
+    void StartLevel() {
+        LevelManager::OnLevelCreated.Raise();
+        Run(0.5f);
+        LevelManager::OnLevelStarted.Raise();
+        Run(0.5f);
+    }
+    // The level manager has stored the progress before it raises the end.
+    void WinLevel(int number, ChunkType type = ChunkType::Game) {
+        ProgressManager::Instance().SetLastCompletedLevel(number);
+        LevelManager::OnLevelEnded.Raise(true, type, 0, false, 1.0f);
+    }
+
+    struct Request {
+        std::string kind, place;
+        bool endWindowOpen;
+    };
+
+    std::unique_ptr<engine::StoredSettings> store;
+    engine::Engine engine;
+    engine::Handle<WindowManager> windows;
+    engine::Handle<GameManager> flow;
+    std::vector<Request> requests;
+    engine::Subscription<std::string, std::string> ads;
+};
+
+TEST_F(GameManagerTest, TheFirstLevelOpensTheMenuAtOnce) {
+    LevelManager::OnLevelCreated.Raise();
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::MenuScreen});
+    LevelManager::OnLevelStarted.Raise();
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen});
+}
+
+TEST_F(GameManagerTest, LevelsOneAndTwoGetNeitherPromptNorInterstitial) {
+    for (int level = 1; level <= 2; ++level) {
+        StartLevel();
+        WinLevel(level);
+        Run(1.0f);
+        EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::WinScreen}) << level;
+    }
+    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(store->HasKey(WindowManager::IS_RATE_US_SHOWED));
+}
+
+TEST_F(GameManagerTest, LevelThreeOpensRateUsAndNoInterstitialLevelFourAnInterstitial) {
+    StartLevel();
+    WinLevel(3);
+    Run(0.5f);
+    EXPECT_TRUE(Open(WindowType::RateUs));
+    EXPECT_TRUE(Open(WindowType::GameScreen)) << "the game window waits for the prompt";
+    EXPECT_FALSE(Open(WindowType::WinScreen));
+    Find(WindowType::RateUs)->Hide();
+    Run(1.0f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::WinScreen});
+    EXPECT_TRUE(requests.empty());
+
+    StartLevel();
+    EXPECT_FALSE(Open(WindowType::WinScreen)) << "the next level's creation closed it";
+    WinLevel(4);
+    Run(0.25f);  // game window hidden, win window showing
+    EXPECT_TRUE(requests.empty()) << "only once the window has been shown";
+    Run(0.5f);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, "interstitial");
+    EXPECT_EQ(requests[0].place, "ad_interstitial_level_completed");
+    EXPECT_TRUE(requests[0].endWindowOpen);
+    EXPECT_FALSE(Open(WindowType::RateUs)) << "the prompt is shown once in the game's life";
+}
+
+TEST_F(GameManagerTest, ABonusEndOpensTheBonusWindowClosedAtTheNextLevel) {
+    StartLevel();
+    WinLevel(1, ChunkType::Bonus);
+    Run(1.0f);
+    EXPECT_EQ(flow->LastScreenType(), WindowType::BonusScreen);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::BonusScreen});
+    LevelManager::OnLevelCreated.Raise();
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::MenuScreen});
+}
+
+TEST_F(GameManagerTest, AFailedLevelWithReviveOpensReviveWithThePercent) {
+    store->SetInt(WindowManager::IS_RATE_US_SHOWED, 1);
+    ProgressManager::Instance().SetLastCompletedLevel(5);
+    StartLevel();
+    LevelManager::OnLevelEnded.Raise(false, ChunkType::Game, 7, true, 0.6f);
+    Run(1.0f);
+    auto revive = Find(WindowType::ReviveScreen);
+    ASSERT_TRUE(revive);
+    auto info = std::dynamic_pointer_cast<ReviveWindowInfo>(revive->CurrentWindowInfo());
+    ASSERT_NE(info, nullptr) << "no coin count is passed on";
+    EXPECT_FLOAT_EQ(info->percent, 0.6f);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].place, "ad_interstitial_level_failed");
+
+    LevelManager::OnLevelEnded.Raise(false, ChunkType::Game, 7, false, 0.6f);
+    EXPECT_EQ(flow->LastScreenType(), WindowType::LoseScreen);
+}
+
+TEST_F(GameManagerTest, KeyWOpensABonusWindowWithAHundredCoinsOnTop) {
+    StartLevel();
+    engine::InputSystem::Inject().KeyDown(engine::KeyCode::W);
+    Run(0.1f);
+    engine::InputSystem::Inject().KeyUp(engine::KeyCode::W);
+    auto bonus = Find(WindowType::BonusScreen);
+    ASSERT_TRUE(bonus);
+    auto info = std::dynamic_pointer_cast<EndLevelInfo>(bonus->CurrentWindowInfo());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->coinsCount, 100);
+    EXPECT_TRUE(Open(WindowType::GameScreen));
+    EXPECT_EQ(flow->LastScreenType(), WindowType::MenuScreen);
+}
+
+}  // namespace
+}  // namespace game::test
