@@ -7,9 +7,17 @@
 #include "engine/graphics/Plane.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/ObjectPart.h"
+#include "game/board/TouchManager.h"
+#include "game/flow/splash/SplashScreen.h"
 #include "game/kit/AbTestController.h"
 #include "game/levels/LevelManager.h"
+#include "game/ui/windows/BaseEndLevelWindow.h"
+#include "game/ui/windows/BaseReviveWindow.h"
+#include "game/ui/windows/ClaimButton.h"
+#include "game/ui/windows/RateUsWindow.h"
+#include "game/ui/windows/WindowManager.h"
 
 namespace app {
 
@@ -71,6 +79,92 @@ std::optional<PlannedDrag> PlanNextDrag(const game::PartColumns& home,
 void Autoplayer::Frame() {
     engine.Step(step);
     elapsed += step;
+    if (afterFrame) {
+        afterFrame();
+    }
+}
+
+bool Autoplayer::WaitForSplash(float limitSeconds) {
+    return StepUntil(
+        [&] {
+            return engine.FindObjectOfType<game::LevelManager>() &&
+                   !engine.FindObjectOfType<game::SplashScreen>();
+        },
+        limitSeconds);
+}
+
+void Autoplayer::Click(const engine::Button& button, const char* what) {
+    auto rect = button.Owner().GetComponent<engine::RectTransform>();
+    if (!rect) {
+        return;
+    }
+    rect->UpdateLayoutChain();
+    const engine::Vector2 at = rect->ScreenRect().Center();
+    engine::InputSystem::Inject().PointerDown(at);
+    Frame();
+    engine::InputSystem::Inject().PointerUp();
+    Frame();
+    pressed += (pressed.empty() ? "" : ", ") + std::string(what);
+    // A window that has taken the press starts hiding; give it time before the next one.
+    pressCooldown = 30;
+}
+
+bool Autoplayer::AnswerWindows() {
+    if (pressCooldown > 0) {
+        --pressCooldown;
+        return false;
+    }
+    auto manager = engine.FindObjectOfType<game::WindowManager>();
+    if (!manager || game::TouchManager::IsInputDisabled()) {
+        return false;
+    }
+    auto usable = [](const engine::Handle<engine::Button>& button) {
+        return button && button->Owner().ActiveInHierarchy() && button->IsInteractable();
+    };
+    for (const auto& window : manager->ActiveWindows()) {
+        if (!window) {
+            continue;
+        }
+        // The prompt first: it stands in front of the end window.
+        if (auto* rate = dynamic_cast<game::RateUsWindow*>(window.Get())) {
+            if (usable(rate->notNowButton)) {
+                Click(*rate->notNowButton, "not now");
+                return true;
+            }
+            if (usable(rate->laterButton)) {
+                Click(*rate->laterButton, "later");
+                return true;
+            }
+            for (const auto& star : rate->starsButton) {
+                if (usable(star)) {
+                    Click(*star, "a star");
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    for (const auto& window : manager->ActiveWindows()) {
+        if (!window) {
+            continue;
+        }
+        if (auto* end = dynamic_cast<game::BaseEndLevelWindow*>(window.Get())) {
+            if (end->claimButton && usable(end->claimButton->button)) {
+                Click(*end->claimButton->button, "claim");
+                return true;
+            }
+        } else if (auto* revive = dynamic_cast<game::BaseReviveWindow*>(window.Get())) {
+            if (usable(revive->restartButton)) {
+                Click(*revive->restartButton, "restart");
+                return true;
+            }
+            if (usable(revive->continueButton)) {
+                Click(*revive->continueButton, "continue");
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool Autoplayer::StepUntil(const std::function<bool()>& condition, float limitSeconds) {
@@ -163,6 +257,9 @@ engine::Handle<game::Level> Autoplayer::WaitForNextLevel(
             auto current = manager ? manager->CurrentLevel() : nullptr;
             if (current && !(current == previous)) {
                 next = current.As<game::Level>();
+            }
+            if (!next) {
+                AnswerWindows();
             }
             return static_cast<bool>(next);
         },

@@ -3,9 +3,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "game/board/Level.h"
 
 namespace app {
@@ -44,19 +46,34 @@ class Autoplayer {
     AutoplayResult Play(engine::Handle<game::Level> level);
 
     // Steps until the level manager holds a puzzle level other than `previous`; none after
-    // the time limit.
+    // the time limit. Meanwhile it answers the end windows as a player would, pressing their
+    // buttons where they are on the screen: claim, not now on the rate prompt, restart on
+    // the revive offer. What it pressed is added to `pressed` (", "-separated).
     engine::Handle<game::Level> WaitForNextLevel(const engine::Handle<game::BaseLevel>& previous,
                                                  float limitSeconds);
+    // Steps until the splash has gone and the main scene is there; false after the limit.
+    bool WaitForSplash(float limitSeconds);
+    // Runs after every frame (the trace).
+    void SetAfterFrame(std::function<void()> callback) { afterFrame = std::move(callback); }
+    // The buttons pressed since the last call.
+    std::string TakePressed() { return std::exchange(pressed, {}); }
 
   private:
     void Frame();
     // Steps until the condition holds; false after the time limit.
     bool StepUntil(const std::function<bool()>& condition, float limitSeconds);
     bool Drag(game::Level& level, const PlannedDrag& drag);
+    // Presses the first button an open end window offers; false when there is none to press.
+    bool AnswerWindows();
+    void Click(const engine::Button& button, const char* what);
 
     engine::Engine& engine;
     float step;
     float elapsed = 0.0f;
+    std::function<void()> afterFrame;
+    std::string pressed;
+    // Frames to let pass after a press before pressing again.
+    int pressCooldown = 0;
 };
 
 }  // namespace app

@@ -22,6 +22,8 @@ struct Options {
     std::filesystem::path snapshot;
     // Headless without autoplay: frames to run.
     int frames = 600;
+    // Headless: one line per window, level, advertisement and kit event on standard output.
+    bool trace = false;
     // The publisher services' addresses, over the build settings.
     std::optional<std::string> configUrl;
     std::optional<std::string> collectorUrl;

@@ -5,6 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "app/Trace.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/graphics/Camera.h"
@@ -22,6 +23,10 @@ namespace app {
 namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
+// The kit may wait for its configuration service (at most a few seconds) before the splash
+// lets go.
+constexpr float SPLASH_LIMIT = 120.0f;
+constexpr float LEVEL_WAIT_LIMIT = 120.0f;
 
 std::string Join(const std::vector<std::string>& paths) {
     std::string text;
@@ -96,26 +101,34 @@ int RunHeadless(const Options& options) {
     engine::HttpClient::Current().SetPaceToRealTime(true);
     // No one is there to close an advertisement.
     game::SetHouseAdsCloseByThemselves(true);
+    std::unique_ptr<Trace> trace;
+    if (options.trace) {
+        trace = std::make_unique<Trace>(engine, stdout);
+    }
     if (options.autoplay <= 0) {
         for (int frame = 0; frame < options.frames; ++frame) {
             engine.Step(STEP);
+            if (trace) {
+                trace->AfterFrame();
+            }
         }
         std::printf("piecewise: ran %d frames headless\n", options.frames);
         return WriteSnapshot(options) ? 0 : 1;
     }
 
     Autoplayer player(engine, STEP);
-    engine::Handle<game::BaseLevel> previous;
+    if (trace) {
+        player.SetAfterFrame([&trace] { trace->AfterFrame(); });
+    }
     int won = 0;
-    float totalSeconds = 0.0f;
     int totalMoves = 0;
-    for (int played = 0; played < options.autoplay; ++played) {
-        auto level = player.WaitForNextLevel(previous, 60.0f);
-        if (!level) {
-            std::printf("level ?: no playable level was created\n");
-            break;
-        }
-        previous = level;
+    engine::Handle<game::Level> level;
+    if (player.WaitForSplash(SPLASH_LIMIT)) {
+        level = player.WaitForNextLevel(nullptr, LEVEL_WAIT_LIMIT);
+    } else {
+        std::printf("autoplay: the splash screen never went away\n");
+    }
+    for (int played = 0; played < options.autoplay && level; ++played) {
         const int number = game::ProgressManager::Instance().LastCompletedLevel() + 1;
         const auto& board = level->CurrentObjectParts();
         const int columns = static_cast<int>(board.size());
@@ -125,20 +138,35 @@ int RunHeadless(const Options& options) {
         const AutoplayResult result = player.Play(level);
         const bool bonus = level->CurrentChunk() &&
                            level->CurrentChunk()->GetChunkType() == game::ChunkType::Bonus;
+        // The end windows are answered through their buttons until the next level is there.
+        engine::Handle<game::Level> next;
+        if (result.won) {
+            next = player.WaitForNextLevel(level, LEVEL_WAIT_LIMIT);
+        }
+        const std::string pressed = player.TakePressed();
         std::printf(
-            "level %d%s  chunks %s  board %dx%d  control %s  moves %d  seconds %.2f  %s%s\n",
+            "level %d%s  chunks %s  board %dx%d  control %s  moves %d  seconds %.2f  %s%s%s%s\n",
             number, bonus ? " (bonus)" : "", Join(paths).c_str(), columns, rows, control,
-            result.moves, result.seconds, result.won ? "won" : "FAILED ", result.failure.c_str());
+            result.moves, result.seconds, result.won ? "won" : "FAILED ", result.failure.c_str(),
+            pressed.empty() ? "" : "  pressed ", pressed.c_str());
         std::fflush(stdout);
         totalMoves += result.moves;
-        totalSeconds += result.seconds;
         if (!result.won) {
             break;
         }
+        if (!next) {
+            std::printf("autoplay: no level followed level %d\n", number);
+            break;
+        }
         ++won;
+        level = next;
     }
+    if (!level && won == 0) {
+        std::printf("level ?: no playable level was created\n");
+    }
+    // The whole run: splash, levels and the waits between them.
     std::printf("autoplay: won %d of %d levels, %d moves, %.1f simulated seconds\n", won,
-                options.autoplay, totalMoves, totalSeconds);
+                options.autoplay, totalMoves, static_cast<float>(engine.Clock().time));
     const bool snapshotWritten = WriteSnapshot(options);
     return won == options.autoplay && snapshotWritten ? 0 : 1;
 }

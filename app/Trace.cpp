@@ -1,0 +1,142 @@
+#include "app/Trace.h"
+
+#include <cmath>
+#include <set>
+
+#include "engine/haptics/Haptics.h"
+#include "game/flow/splash/SplashScreen.h"
+#include "game/kit/TavKitController.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ProgressManager.h"
+#include "game/ui/coins/CoinBar.h"
+#include "game/ui/hud/ProgressBar.h"
+#include "game/ui/windows/BaseWindow.h"
+#include "game/ui/windows/WindowManager.h"
+
+namespace app {
+
+namespace {
+
+const char* HapticName(engine::HapticKind kind) {
+    static const char* const names[] = {"selection",    "success",       "warning",      "failure",
+                                        "light-impact", "medium-impact", "heavy-impact", "none"};
+    const int index = static_cast<int>(kind);
+    return index >= 0 && index < 8 ? names[index] : "?";
+}
+
+}  // namespace
+
+Trace::Trace(engine::Engine& engine, std::FILE* out) : engine(engine), out(out) {
+    using game::ChunkType;
+    using game::LevelManager;
+    created = engine::Subscription<>(LevelManager::OnLevelCreated, [this] {
+        auto progress = this->engine.FindObjectOfType<game::ProgressManager>();
+        levelNumber = (progress ? progress->LastCompletedLevel() : 0) + 1;
+        Line("level", "created " + std::to_string(levelNumber));
+    });
+    initialized =
+        engine::Subscription<ChunkType>(LevelManager::OnLevelInitialized, [this](ChunkType type) {
+            Line("level", "initialized " + std::to_string(levelNumber) +
+                              (type == ChunkType::Bonus ? " bonus" : ""));
+        });
+    started = engine::Subscription<>(LevelManager::OnLevelStarted, [this] {
+        Line("level", "started " + std::to_string(levelNumber));
+    });
+    ended = engine::Subscription<bool, ChunkType, int, bool, float>(
+        LevelManager::OnLevelEnded,
+        [this](bool success, ChunkType, int coinsCount, bool canRevive, float percent) {
+            char details[96];
+            std::snprintf(details, sizeof details, "ended %d %s coins %d%s percent %.2f",
+                          levelNumber, success ? "won" : "failed", coinsCount,
+                          canRevive ? " revive" : "", percent);
+            Line("level", details);
+        });
+    coins = engine::Subscription<int>(game::ProgressManager::OnCoinsCountChanged,
+                                      [this](int total) { Line("coins", std::to_string(total)); });
+    ads = engine::Subscription<std::string, std::string>(
+        game::TavKitController::OnAdvertisementRequested,
+        [this](const std::string& kind, const std::string& place) { Line(kind, place); });
+    splashLoaded = engine::Subscription<>(game::SplashScreen::OnSplashEndLoading,
+                                          [this] { Line("splash", "loaded"); });
+    splashHidden = engine::Subscription<>(game::SplashScreen::OnGameSceneLoad,
+                                          [this] { Line("splash", "hidden"); });
+}
+
+Trace::~Trace() = default;
+
+void Trace::Line(const std::string& what, const std::string& details) {
+    std::fprintf(out, "trace %.2f %s%s%s\n", engine.Clock().time, what.c_str(),
+                 details.empty() ? "" : " ", details.c_str());
+    std::fflush(out);
+}
+
+void Trace::AfterFrame() {
+    if (!kitStarted && game::TavKitController::IsInitialized()) {
+        kitStarted = true;
+        Line("kit", "started");
+    }
+    PollWindows();
+    PollBars();
+    PollHaptics();
+}
+
+void Trace::PollWindows() {
+    std::map<const void*, std::string> now;
+    if (auto manager = engine.FindObjectOfType<game::WindowManager>()) {
+        for (const auto& window : manager->ActiveWindows()) {
+            if (window) {
+                now[window.Get()] = std::string(game::WindowTypeName(window->WindowType()));
+            }
+        }
+    }
+    for (const auto& [id, name] : openWindows) {
+        if (!now.count(id)) {
+            Line("hide", name);
+        }
+    }
+    for (const auto& [id, name] : now) {
+        if (!openWindows.count(id)) {
+            Line("show", name);
+        }
+    }
+    openWindows = std::move(now);
+}
+
+void Trace::PollBars() {
+    auto manager = engine.FindObjectOfType<game::WindowManager>();
+    if (!manager) {
+        return;
+    }
+    if (auto bar = manager->CurrentCoinBar(); bar && bar->rectTransform) {
+        // In once it has slid most of the way from its hidden place.
+        const float x = bar->rectTransform->AnchoredPosition().x;
+        const int state = std::fabs(x - bar->BeginXPosition()) > std::fabs(bar->xOffset) * 0.5f;
+        if (state != coinBarState) {
+            if (coinBarState != -1 || state == 1) {
+                Line("coinbar", state ? "in" : "out");
+            }
+            coinBarState = state;
+        }
+    }
+    if (auto bar = manager->CurrentProgressBar()) {
+        const int state = bar->IsHided() ? 0 : 1;
+        if (state != progressBarState) {
+            Line("progressbar", state ? "in" : "out");
+            progressBarState = state;
+        }
+    }
+}
+
+void Trace::PollHaptics() {
+    auto* system = engine.GetSystem<engine::HapticsSystem>();
+    auto* recorder = system ? dynamic_cast<engine::RecordingHaptics*>(&system->Device()) : nullptr;
+    if (!recorder) {
+        return;
+    }
+    const auto& played = recorder->Played();
+    for (; hapticsSeen < played.size(); ++hapticsSeen) {
+        Line("haptic", HapticName(played[hapticsSeen].kind));
+    }
+}
+
+}  // namespace app

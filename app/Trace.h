@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "game/board/ChunkTypes.h"
+
+namespace app {
+
+// Prints what a run goes through, one line each, as "trace <seconds> <what> <details>" with
+// the simulated time: windows shown and hidden, the bars sliding, level events, coins,
+// advertisement requests, haptics and the kit's start. Events are caught as they are raised;
+// windows, bars, haptics and the kit are looked at after every frame.
+class Trace {
+  public:
+    Trace(engine::Engine& engine, std::FILE* out);
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    // Call after every frame.
+    void AfterFrame();
+
+  private:
+    void Line(const std::string& what, const std::string& details = "");
+    void PollWindows();
+    void PollBars();
+    void PollHaptics();
+
+    engine::Engine& engine;
+    std::FILE* out;
+    int levelNumber = 0;
+    bool kitStarted = false;
+    int coinBarState = -1;  // -1 unknown, 0 out, 1 in
+    int progressBarState = -1;
+    size_t hapticsSeen = 0;
+    std::map<const void*, std::string> openWindows;
+
+    engine::Subscription<> created;
+    engine::Subscription<game::ChunkType> initialized;
+    engine::Subscription<> started;
+    engine::Subscription<bool, game::ChunkType, int, bool, float> ended;
+    engine::Subscription<int> coins;
+    engine::Subscription<std::string, std::string> ads;
+    engine::Subscription<> splashLoaded;
+    engine::Subscription<> splashHidden;
+};
+
+}  // namespace app
