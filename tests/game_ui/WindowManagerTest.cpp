@@ -65,6 +65,9 @@ class WindowManagerTest : public UiTest {
 };
 
 TEST_F(WindowManagerTest, ShowingAnOpenTypeDoesNothing) {
+    std::vector<WindowType> shown;
+    engine::Subscription<WindowType> trace(WindowManager::OnWindowShown,
+                                           [&](WindowType t) { shown.push_back(t); });
     manager->ShowWindow(WindowType::GameScreen);
     const auto first = manager->ActiveWindows().at(0);
     auto info = std::make_shared<BaseWindowInfo>();
@@ -76,6 +79,7 @@ TEST_F(WindowManagerTest, ShowingAnOpenTypeDoesNothing) {
     EXPECT_EQ(manager->ActiveWindows().at(0), first);
     EXPECT_EQ(LiveWindowObjects(), 1u);
     EXPECT_EQ(showed, 0);
+    EXPECT_EQ(shown, std::vector<WindowType>{WindowType::GameScreen});
 }
 
 TEST_F(WindowManagerTest, TypeWithoutAssetShowsNothing) {

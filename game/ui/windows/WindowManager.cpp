@@ -94,6 +94,7 @@ void WindowManager::ShowWindow(WindowType windowType, std::shared_ptr<BaseWindow
     });
     window->Show(windowInfo);
     activeWindows.push_back(window);
+    OnWindowShown.Raise(windowType);
 }
 
 void WindowManager::Hide(WindowType windowType, std::function<void()> onComplete) {

@@ -32,6 +32,10 @@ class WindowManager : public Singleton<WindowManager> {
   public:
     static constexpr std::string_view IS_RATE_US_SHOWED = "is_rate_us_showed";
 
+    // For tracing a run: a window of the type has been made and its show has begun. (Its
+    // end is BaseWindow::OnHided.)
+    static inline engine::Event<WindowType> OnWindowShown;
+
     // Prefabs whose roots carry a window; the first of a type is the one shown.
     std::vector<std::shared_ptr<engine::Prefab>> windowsPrefabs;
     engine::Handle<engine::SceneObject> windowTransform;
