@@ -84,7 +84,7 @@ void HouseAdOverlay::Build() {
     }
     auto pictureButton = frame->GameObject()->AddComponent<engine::Button>();
     pictureButton->onClick.Add([this] { ClickPicture(); });
-    auto logoRect = Element("Logo", frame->GameObject(), {0.08f, 0.15f}, {0.92f, 0.85f});
+    auto logoRect = Element("Logo", frame->GameObject(), {0.03f, 0.13f}, {0.97f, 0.97f});
     auto logo = logoRect->GameObject()->AddComponent<engine::UiImage>();
     logo->sprite = Picture(LOGO_SPRITE);
     logo->preserveAspect = true;
@@ -93,6 +93,8 @@ void HouseAdOverlay::Build() {
         logo->SetEnabled(false);
     }
 
+    // Players must be able to tell an advertisement from the game.
+    Text("AdMark", root, {0.03f, 0.9f}, {0.18f, 0.97f}, 40, "Ad");
     Text("Title", root, {0.05f, 0.86f}, {0.95f, 0.96f}, 72, "Piecewise");
     Text("Slogan", frame->GameObject(), {0.0f, 0.0f}, {1.0f, 0.14f}, 48,
          rewarded ? "Watch to the end for your reward" : "Another puzzle is waiting");
