@@ -74,7 +74,8 @@ void TavKit::StartAnalytics() {
     EnsureAnalytics();
     if (instance) {
         StartAnalyticsUpload(Current().analyticsQueue, collectorUrl,
-                             std::make_shared<HttpCollectorTransport>(), *instance->GameObject());
+                             std::make_shared<HttpCollectorTransport>(), *instance->GameObject(),
+                             runtimeInfo.idfv);
     }
     AnalyticsEvent::StartUp();
 }

@@ -206,3 +206,51 @@ TEST_F(AnalyticsQueueTest, TheCollectorRefusesABatchThatIsNotRecords) {
 #endif
 
 }  // namespace
+
+namespace {
+
+#ifdef PW_COLLECTOR_BIN
+TEST_F(AnalyticsQueueTest, ABatchSentAgainAfterALostAnswerIsWrittenOnce) {
+    auto outFile = dir / "collected.jsonl";
+    const char* batch = R"({"sender":"dev-1","records":[{"queueId":1,"a":1},{"queueId":2,"a":2}]})";
+    const char* again = R"({"sender":"dev-1","records":[{"queueId":2,"a":2},{"queueId":3,"a":3}]})";
+    const char* other = R"({"sender":"dev-2","records":[{"queueId":1,"a":9}]})";
+    for (const char* body : {batch, batch, again}) {
+        kit_test::ServerProcess collector(
+            {PW_COLLECTOR_BIN, "--port", "0", "--out", outFile.string()});
+        ASSERT_GT(collector.Port(), 0);
+        httplib::Client client(collector.Url());
+        auto result = client.Post("/batch", body, "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(nlohmann::json::parse(result->body)["accepted"], 2) << "taken, if not written";
+        if (body == again) {
+            ASSERT_TRUE(client.Post("/batch", other, "application/json"));
+        }
+    }
+    std::ifstream in(outFile);
+    std::vector<int> written;
+    for (std::string line; std::getline(in, line);) {
+        written.push_back(nlohmann::json::parse(line)["a"]);
+    }
+    EXPECT_EQ(written, (std::vector<int>{1, 2, 3, 9}));
+}
+#endif
+
+TEST_F(AnalyticsQueueTest, AnUnreadableQueuedRecordIsDroppedInsteadOfBlockingTheRest) {
+    std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::Open(queueFile);
+    queue->Append("{broken");
+    queue->Append(R"({"kind":"event","eventName":"kept"})");
+    auto transport = std::make_shared<HeldTransport>();
+    AnalyticsUploader uploader(queue, "http://collector.test", transport, "dev-1");
+    uploader.Pump(0);
+    ASSERT_EQ(transport->requests.size(), 1u);
+    const auto& body = transport->requests[0].body;
+    EXPECT_EQ(body["sender"], "dev-1");
+    ASSERT_EQ(body["records"].size(), 1u);
+    EXPECT_EQ(body["records"][0]["eventName"], "kept");
+    EXPECT_TRUE(body["records"][0]["queueId"].is_number_integer());
+    EXPECT_EQ(queue->Count(), 1u);
+}
+
+}  // namespace

@@ -4,11 +4,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace servers {
 
 namespace {
 
 constexpr size_t MAX_BATCH_BYTES = 8 * 1024 * 1024;
+
+// A record sent with its sender and queue number is written once, however often it comes.
+std::optional<std::string> KeyOf(const nlohmann::json& record) {
+    auto id = record.find("queueId");
+    if (id == record.end() || !id->is_number_integer()) {
+        return std::nullopt;
+    }
+    std::string sender = record.value("sender", "");
+    return sender + "\n" + std::to_string(id->get<std::int64_t>());
+}
 
 }  // namespace
 
@@ -22,6 +36,15 @@ CollectorService::~CollectorService() {
 }
 
 bool CollectorService::Start(int wanted) {
+    {
+        std::ifstream earlier(outPath);
+        for (std::string line; std::getline(earlier, line);) {
+            auto record = nlohmann::json::parse(line, nullptr, false);
+            if (auto key = record.is_object() ? KeyOf(record) : std::nullopt) {
+                seen.insert(*key);
+            }
+        }
+    }
     out.open(outPath, std::ios::app | std::ios::binary);
     if (!out) {
         return false;
@@ -49,8 +72,20 @@ bool CollectorService::Start(int wanted) {
                 return;
             }
         }
+        std::string sender = batch.value("sender", "");
         std::string lines;
-        for (const auto& record : batch["records"]) {
+        std::vector<std::string> keys;
+        for (auto record : batch["records"]) {
+            if (!sender.empty()) {
+                record["sender"] = sender;
+            }
+            if (auto key = KeyOf(record)) {
+                if (seen.contains(*key) ||
+                    std::find(keys.begin(), keys.end(), *key) != keys.end()) {
+                    continue;
+                }
+                keys.push_back(*key);
+            }
             lines += record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             lines += '\n';
         }
@@ -62,6 +97,7 @@ bool CollectorService::Start(int wanted) {
             response.set_content(R"({"error":"cannot write"})", "application/json");
             return;
         }
+        seen.insert(keys.begin(), keys.end());
         nlohmann::json answer = {{"accepted", batch["records"].size()}};
         response.set_content(answer.dump(), "application/json");
     });

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace httplib {
@@ -15,7 +17,9 @@ namespace servers {
 // Receives analytics batches, POST /batch with {"records":[{...}, ...]}, and appends every
 // record to the output file as one JSON line before answering {"accepted": n}. A batch that
 // is not valid JSON or holds anything but objects is refused whole (400), so the sender keeps
-// it. `refuseFirst` batches are answered 503 first, for retry tests.
+// it. A record that carries a queue number ("queueId") and came with a sender is written only
+// once, also across restarts on the same file. `refuseFirst` batches are answered 503 first, for
+// retry tests.
 class CollectorService {
   public:
     CollectorService(std::filesystem::path out, int refuseFirst);
@@ -34,6 +38,7 @@ class CollectorService {
     std::ofstream out;
     std::mutex outMutex;
     int refuseLeft;
+    std::set<std::string> seen;  // sender and queue number of every record written
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;

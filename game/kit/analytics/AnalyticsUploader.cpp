@@ -35,9 +35,11 @@ bool AcceptedAll(const CollectorTransport::Outcome& outcome, size_t count) {
 
 AnalyticsUploader::AnalyticsUploader(std::shared_ptr<engine::DurableQueue> queue,
                                      std::string collectorUrl,
-                                     std::shared_ptr<CollectorTransport> transport)
+                                     std::shared_ptr<CollectorTransport> transport,
+                                     std::string sender)
     : queue(std::move(queue)),
       batchUrl(BatchUrl(std::move(collectorUrl))),
+      sender(std::move(sender)),
       transport(std::move(transport)),
       self(std::make_shared<AnalyticsUploader*>(this)) {}
 
@@ -53,17 +55,30 @@ void AnalyticsUploader::Pump(double now) {
         nextAttemptAt = now + IDLE_SECONDS;
         return;
     }
-    std::string body = "{\"records\":[";
+    nlohmann::json records = nlohmann::json::array();
     std::vector<std::int64_t> ids;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) {
-            body += ',';
+    std::vector<std::int64_t> unreadable;
+    for (const auto& entry : entries) {
+        auto record = nlohmann::json::parse(entry.text, nullptr, false);
+        if (!record.is_object()) {
+            // It could never be delivered and would hold back everything behind it.
+            unreadable.push_back(entry.id);
+            continue;
         }
-        // Each entry is already one JSON object.
-        body += entries[i].text;
-        ids.push_back(entries[i].id);
+        record["queueId"] = entry.id;
+        records.push_back(std::move(record));
+        ids.push_back(entry.id);
     }
-    body += "]}";
+    if (!unreadable.empty()) {
+        CustomDebug::LogWarning("analytics: dropping " + std::to_string(unreadable.size()) +
+                                " unreadable queued records");
+        queue->Remove(unreadable);
+    }
+    if (ids.empty()) {
+        return;
+    }
+    nlohmann::json batch = {{"sender", sender}, {"records", std::move(records)}};
+    std::string body = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     inFlight = true;
     std::weak_ptr<AnalyticsUploader*> alive = self;
     transport->Post(batchUrl, body,

@@ -23,8 +23,10 @@ class AnalyticsUploader {
     static constexpr double IDLE_SECONDS = 1.0;
 
     // `collectorUrl` is the collector's base address; batches go to its path "/batch".
+    // Every record goes with its queue number and the batch with `sender` (the device's
+    // identifier), so a collector can drop a batch it already took whose answer was lost.
     AnalyticsUploader(std::shared_ptr<engine::DurableQueue> queue, std::string collectorUrl,
-                      std::shared_ptr<CollectorTransport> transport);
+                      std::shared_ptr<CollectorTransport> transport, std::string sender = "");
     ~AnalyticsUploader();
     AnalyticsUploader(const AnalyticsUploader&) = delete;
     AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
@@ -43,6 +45,7 @@ class AnalyticsUploader {
 
     std::shared_ptr<engine::DurableQueue> queue;
     std::string batchUrl;
+    std::string sender;
     std::shared_ptr<CollectorTransport> transport;
     // Completions that arrive after the uploader is gone find this expired.
     std::shared_ptr<AnalyticsUploader*> self;

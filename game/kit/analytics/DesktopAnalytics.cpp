@@ -16,14 +16,14 @@ std::shared_ptr<engine::DurableQueue> OpenDesktopAnalytics(const std::filesystem
 
 void StartAnalyticsUpload(std::shared_ptr<engine::DurableQueue> queue,
                           const std::string& collectorUrl,
-                          std::shared_ptr<CollectorTransport> transport,
-                          engine::SceneObject& host) {
+                          std::shared_ptr<CollectorTransport> transport, engine::SceneObject& host,
+                          std::string sender) {
     if (collectorUrl.empty() || !transport || !queue) {
         return;
     }
-    auto sender = host.AddComponent<AnalyticsSender>();
-    sender->uploader =
-        std::make_unique<AnalyticsUploader>(std::move(queue), collectorUrl, std::move(transport));
+    auto component = host.AddComponent<AnalyticsSender>();
+    component->uploader = std::make_unique<AnalyticsUploader>(
+        std::move(queue), collectorUrl, std::move(transport), std::move(sender));
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ std::shared_ptr<engine::DurableQueue> OpenDesktopAnalytics(const std::filesystem
 // nothing when the address is empty.
 void StartAnalyticsUpload(std::shared_ptr<engine::DurableQueue> queue,
                           const std::string& collectorUrl,
-                          std::shared_ptr<CollectorTransport> transport, engine::SceneObject& host);
+                          std::shared_ptr<CollectorTransport> transport, engine::SceneObject& host,
+                          std::string sender);
 
 }  // namespace game
