@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
@@ -15,17 +16,22 @@ class SceneObject;
 class Engine;
 
 // Declares what every concrete component needs: its type name (used in content files
-// and for singleton objects) and a factory for instantiate.
-#define PW_COMPONENT(Type)                                                \
-  public:                                                                 \
-    static constexpr std::string_view TYPE_NAME = #Type;                  \
-    std::string_view TypeName() const override {                          \
-        return TYPE_NAME;                                                 \
-    }                                                                     \
-    std::unique_ptr<::engine::Component> NewOfSameType() const override { \
-        return std::make_unique<Type>();                                  \
-    }                                                                     \
-                                                                          \
+// and for singleton objects), a factory for instantiate and its type id for look-up (a
+// subclass that does not declare its own falls back to the slower id of its dynamic type).
+#define PW_COMPONENT(Type)                                                           \
+  public:                                                                            \
+    static constexpr std::string_view TYPE_NAME = #Type;                             \
+    std::string_view TypeName() const override {                                     \
+        return TYPE_NAME;                                                            \
+    }                                                                                \
+    std::unique_ptr<::engine::Component> NewOfSameType() const override {            \
+        return std::make_unique<Type>();                                             \
+    }                                                                                \
+    ::engine::ComponentTypeId ConcreteTypeId() const override {                      \
+        return &typeid(*this) == &typeid(Type) ? ::engine::ComponentTypeIdOf<Type>() \
+                                               : Component::ConcreteTypeId();        \
+    }                                                                                \
+                                                                                     \
   private:
 
 // A behaviour attached to a scene object. Life cycle, in this order:
@@ -48,6 +54,12 @@ class Component : public Object {
     virtual void Visit(FieldVisitor&) {}
 
     SceneObject& Owner() const { return *owner; }
+    // False only while a component is made and not yet added to an object.
+    bool HasOwner() const { return owner != nullptr; }
+    // The id of the component's concrete class (PW_COMPONENT declares it).
+    virtual ComponentTypeId ConcreteTypeId() const {
+        return detail::ComponentTypeIdOfDynamic(typeid(*this));
+    }
     Handle<SceneObject> GameObject() const;
 
     bool Enabled() const { return enabledSelf; }
@@ -88,5 +100,28 @@ class Component : public Object {
     std::int64_t enabledFrame = 0;
     size_t registryIndex = static_cast<size_t>(-1);
 };
+
+// The component as a T, or nullptr: what dynamic_cast<T*> gives, with the answer for the
+// component's concrete class looked up in a table after the first time.
+template <class T>
+T* ComponentAs(Component* component) {
+    using Plain = std::remove_cv_t<T>;
+    if (!component) {
+        return nullptr;
+    }
+    signed char& known =
+        detail::ComponentTypeRelation(component->ConcreteTypeId(), ComponentTypeIdOf<Plain>());
+    if (known < 0) {
+        known = dynamic_cast<Plain*>(component) != nullptr ? 1 : 0;
+    }
+    if (known == 0) {
+        return nullptr;
+    }
+    if constexpr (requires { static_cast<Plain*>(std::declval<Component*>()); }) {
+        return static_cast<Plain*>(component);
+    } else {
+        return dynamic_cast<Plain*>(component);  // an interface beside Component
+    }
+}
 
 }  // namespace engine

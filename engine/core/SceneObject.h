@@ -153,7 +153,7 @@ Handle<T> SceneObject::AddComponent(Args&&... args) {
 template <class T>
 Handle<T> SceneObject::GetComponent() const {
     for (const auto& component : components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = ComponentAs<T>(component.get())) {
             return Handle<T>(typed);
         }
     }
@@ -164,7 +164,7 @@ template <class T>
 std::vector<Handle<T>> SceneObject::GetComponents() const {
     std::vector<Handle<T>> found;
     for (const auto& component : components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = ComponentAs<T>(component.get())) {
             found.push_back(Handle<T>(typed));
         }
     }

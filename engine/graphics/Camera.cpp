@@ -7,9 +7,43 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InstanceRegistry.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/graphics/Screen.h"
 
 namespace engine {
+
+namespace {
+
+struct Ranked {
+    Camera* camera;
+    std::vector<size_t> key;
+};
+
+// The enabled cameras of the current engine's scenes, in scene order.
+std::vector<Ranked> EnabledCameras() {
+    std::vector<Ranked> cameras;
+    for (Camera* camera : InstanceRegistry<Camera>::All()) {
+        if (camera->IsActiveAndEnabled()) {
+            if (auto key = SceneOrderKey(*camera); !key.empty()) {
+                cameras.push_back({camera, std::move(key)});
+            }
+        }
+    }
+    std::sort(cameras.begin(), cameras.end(),
+              [](const Ranked& a, const Ranked& b) { return a.key < b.key; });
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() {
+    InstanceRegistry<Camera>::Add(this);
+}
+
+Camera::~Camera() {
+    InstanceRegistry<Camera>::Remove(this);
+}
 
 void Camera::Visit(FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);
@@ -27,13 +61,8 @@ void Camera::Visit(FieldVisitor& v) {
 
 std::vector<Handle<Camera>> Camera::AllCameras() {
     std::vector<Handle<Camera>> cameras;
-    if (!Engine::HasCurrent()) {
-        return cameras;
-    }
-    for (auto& camera : Engine::Current().FindObjectsOfType<Camera>()) {
-        if (camera->IsActiveAndEnabled()) {
-            cameras.push_back(camera);
-        }
+    for (const Ranked& ranked : EnabledCameras()) {
+        cameras.push_back(HandleOf(*ranked.camera));
     }
     std::stable_sort(
         cameras.begin(), cameras.end(),
@@ -42,22 +71,28 @@ std::vector<Handle<Camera>> Camera::AllCameras() {
 }
 
 Handle<Camera> Camera::Main() {
-    if (!Engine::HasCurrent()) {
-        return nullptr;
-    }
-    Handle<Camera> first;
-    for (auto& camera : Engine::Current().FindObjectsOfType<Camera>()) {
+    Camera* first = nullptr;
+    Camera* main = nullptr;
+    std::vector<size_t> firstKey, mainKey;
+    for (Camera* camera : InstanceRegistry<Camera>::All()) {
         if (!camera->IsActiveAndEnabled()) {
             continue;
         }
-        if (camera->isMainCamera) {
-            return camera;
+        std::vector<size_t> key = SceneOrderKey(*camera);
+        if (key.empty()) {
+            continue;
         }
-        if (!first) {
+        if (camera->isMainCamera && (!main || key < mainKey)) {
+            main = camera;
+            mainKey = key;
+        }
+        if (!first || key < firstKey) {
             first = camera;
+            firstKey = std::move(key);
         }
     }
-    return first;
+    Camera* chosen = main ? main : first;
+    return chosen ? HandleOf(*chosen) : nullptr;
 }
 
 Vector2 Camera::TargetSize() const {

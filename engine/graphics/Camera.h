@@ -42,6 +42,9 @@ class Camera : public Component {
     // fractions of the screen.
     Vector4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
 
+    Camera();
+    ~Camera() override;
+
     void Visit(FieldVisitor& v) override;
 
     // The enabled camera flagged main in the loaded scenes, else the first enabled camera;

@@ -69,7 +69,7 @@ void PointerCallbackSystem::Send(SceneObject& target, Call call) {
         if (!component || !component->IsActiveAndEnabled()) {
             continue;
         }
-        auto* handler = dynamic_cast<PointerHandler*>(component);
+        auto* handler = ComponentAs<PointerHandler>(component);
         if (!handler) {
             continue;
         }

@@ -109,21 +109,21 @@ void SceneFrame::Gather(GpuAssetCache& assets) {
             continue;
         }
         const int layer = component->Owner().Layer();
-        if (auto* renderer = dynamic_cast<const MeshRenderer*>(component)) {
+        if (auto* renderer = ComponentAs<const MeshRenderer>(component)) {
             AddMesh(*renderer, assets, meshes);
-        } else if (auto* line = dynamic_cast<const LineRenderer*>(component)) {
+        } else if (auto* line = ComponentAs<const LineRenderer>(component)) {
             lines.push_back({line, layer});
-        } else if (auto* emitter = dynamic_cast<const ParticleSystem*>(component)) {
+        } else if (auto* emitter = ComponentAs<const ParticleSystem>(component)) {
             if (!emitter->Particles().empty()) {
                 particles.push_back({emitter, layer});
             }
-        } else if (auto* trail = dynamic_cast<const TrailRenderer*>(component)) {
+        } else if (auto* trail = ComponentAs<const TrailRenderer>(component)) {
             if (trail->Points().size() >= 2) {
                 trails.push_back({trail, layer});
             }
-        } else if (auto* camera = dynamic_cast<Camera*>(component)) {
+        } else if (auto* camera = ComponentAs<Camera>(component)) {
             cameras.push_back(camera);
-        } else if (auto* found = dynamic_cast<const Light*>(component)) {
+        } else if (auto* found = ComponentAs<const Light>(component)) {
             if (!haveLight) {
                 light = SetupOf(*found);
                 haveLight = true;

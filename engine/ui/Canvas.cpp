@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InstanceRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/graphics/Screen.h"
 #include "engine/ui/RectTransform.h"
 
@@ -102,18 +104,37 @@ void Canvas::UpdateLayout() const {
     LayOutChildren(root.Owner());
 }
 
+Canvas::Canvas() {
+    InstanceRegistry<Canvas>::Add(this);
+}
+
+Canvas::~Canvas() {
+    InstanceRegistry<Canvas>::Remove(this);
+}
+
 std::vector<const Canvas*> Canvas::RootCanvasesInDrawOrder() {
-    std::vector<const Canvas*> result;
-    if (!Engine::HasCurrent()) {
-        return result;
-    }
-    for (const auto& canvas : Engine::Current().FindObjectsOfType<Canvas>()) {
-        if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
-            result.push_back(canvas.Get());
+    struct Ranked {
+        const Canvas* canvas;
+        std::vector<size_t> key;
+    };
+    std::vector<Ranked> found;
+    for (const Canvas* canvas : InstanceRegistry<Canvas>::All()) {
+        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
+            if (auto key = SceneOrderKey(*canvas); !key.empty()) {
+                found.push_back({canvas, std::move(key)});
+            }
         }
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::sort(found.begin(), found.end(), [](const Ranked& a, const Ranked& b) {
+        return a.canvas->sortOrder != b.canvas->sortOrder
+                   ? a.canvas->sortOrder < b.canvas->sortOrder
+                   : a.key < b.key;
+    });
+    std::vector<const Canvas*> result;
+    result.reserve(found.size());
+    for (const Ranked& ranked : found) {
+        result.push_back(ranked.canvas);
+    }
     return result;
 }
 

@@ -32,6 +32,9 @@ class Canvas : public Component {
     float matchWidthOrHeight = 1.0f;
     bool drawBehindScene = false;
 
+    Canvas();
+    ~Canvas() override;
+
     void Visit(FieldVisitor& v) override;
 
     // Screen pixels per canvas unit.

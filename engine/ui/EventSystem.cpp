@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InstanceRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextInput.h"
@@ -17,7 +19,7 @@ template <class T>
 bool HasHandler(const SceneObject& object) {
     for (size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
-        if (component.IsActiveAndEnabled() && dynamic_cast<T*>(&component)) {
+        if (component.IsActiveAndEnabled() && ComponentAs<T>(&component)) {
             return true;
         }
     }
@@ -46,13 +48,13 @@ void SendTo(const Handle<SceneObject>& target, Send send) {
     std::vector<Handle<Component>> receivers;
     for (size_t i = 0; i < object->ComponentCount(); ++i) {
         Component& component = object->ComponentAt(i);
-        if (component.IsActiveAndEnabled() && dynamic_cast<T*>(&component)) {
+        if (component.IsActiveAndEnabled() && ComponentAs<T>(&component)) {
             receivers.push_back(HandleOf(&component));
         }
     }
     for (const auto& receiver : receivers) {
         if (receiver && receiver->IsActiveAndEnabled()) {
-            send(*dynamic_cast<T*>(receiver.Get()));
+            send(*ComponentAs<T>(receiver.Get()));
         }
     }
 }
@@ -84,11 +86,28 @@ void EventSystem::Visit(FieldVisitor& v) {
     v.Field("dragThreshold", dragThreshold);
 }
 
+EventSystem::EventSystem() {
+    InstanceRegistry<EventSystem>::Add(this);
+}
+
+EventSystem::~EventSystem() {
+    InstanceRegistry<EventSystem>::Remove(this);
+}
+
 Handle<EventSystem> EventSystem::Current() {
-    if (!Engine::HasCurrent()) {
-        return nullptr;
+    EventSystem* first = nullptr;
+    std::vector<size_t> firstKey;
+    for (EventSystem* system : InstanceRegistry<EventSystem>::All()) {
+        if (!system->HasOwner() || !system->Owner().ActiveInHierarchy()) {
+            continue;
+        }
+        if (std::vector<size_t> key = SceneOrderKey(*system);
+            !key.empty() && (!first || key < firstKey)) {
+            first = system;
+            firstKey = std::move(key);
+        }
     }
-    return Engine::Current().FindObjectOfType<EventSystem>();
+    return first ? HandleOf(*first) : nullptr;
 }
 
 bool EventSystem::IsPointerOverUI() {

@@ -28,6 +28,9 @@ class EventSystem : public Component {
     // Screen pixels the pointer must move from where it went down before a drag begins.
     float dragThreshold = 10.0f;
 
+    EventSystem();
+    ~EventSystem() override;
+
     void Visit(FieldVisitor& v) override;
 
     // The first event system on an active object of the loaded scenes, switched on or off;

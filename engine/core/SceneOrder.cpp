@@ -1,0 +1,42 @@
+#include "engine/core/SceneOrder.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+std::vector<size_t> SceneOrderKey(const Component& component) {
+    if (!Engine::HasCurrent() || !component.HasOwner()) {
+        return {};
+    }
+    const SceneObject& owner = component.Owner();
+    const Scene* scene = owner.GetScene();
+    if (!scene) {
+        return {};
+    }
+    const std::vector<Scene*> scenes = Engine::Current().LoadedScenes();
+    const auto found = std::find(scenes.begin(), scenes.end(), scene);
+    if (found == scenes.end()) {
+        return {};
+    }
+    // Object steps are counted from 1, so that the 0 before the component's own index sorts
+    // an object's components ahead of its children.
+    std::vector<size_t> key;
+    for (const SceneObject* node = &owner; node; node = node->ParentPtr()) {
+        key.push_back(node->SiblingIndex() + 1);
+    }
+    key.push_back(static_cast<size_t>(found - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    key.push_back(0);
+    for (size_t i = 0; i < owner.ComponentCount(); ++i) {
+        if (&owner.ComponentAt(i) == &component) {
+            key.push_back(i);
+            break;
+        }
+    }
+    return key;
+}
+
+}  // namespace engine
