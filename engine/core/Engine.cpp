@@ -236,6 +236,14 @@ std::vector<Scene*> Engine::LoadedScenes() const {
     return list;
 }
 
+std::vector<Scene*> Engine::SearchedScenes() const {
+    std::vector<Scene*> list;
+    for (const auto& scene : scenes) {
+        list.push_back(scene.get());
+    }
+    return list;
+}
+
 Scene* Engine::FindScene(int buildIndex) const {
     for (const auto& scene : scenes) {
         if (scene->buildIndex == buildIndex && scene.get() != persistentScene) {

@@ -67,6 +67,8 @@ class Engine {
     // the first remaining one (a fresh scene is made when none remains).
     void UnloadScene(Scene& scene);
     std::vector<Scene*> LoadedScenes() const;
+    // Every scene the searches by type walk, in their order (DontDestroyOnLoad included).
+    std::vector<Scene*> SearchedScenes() const;
     Scene* FindScene(int buildIndex) const;
     // The scene whose objects survive scene changes.
     Scene& PersistentScene();

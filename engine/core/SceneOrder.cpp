@@ -16,7 +16,7 @@ std::vector<size_t> SceneOrderKey(const Component& component) {
     if (!scene) {
         return {};
     }
-    const std::vector<Scene*> scenes = Engine::Current().LoadedScenes();
+    const std::vector<Scene*> scenes = Engine::Current().SearchedScenes();
     const auto found = std::find(scenes.begin(), scenes.end(), scene);
     if (found == scenes.end()) {
         return {};

@@ -9,9 +9,9 @@ class Component;
 class SceneObject;
 
 // Where a component stands in the order the scene searches (FindObjectsOfType) visit it:
-// scenes in load order, objects depth first, an object's components before its children's,
-// components in their order on the object. Keys compare with <. Empty when the component is
-// in no loaded scene of the current engine (a prefab template, a detached object).
+// scenes in load order (DontDestroyOnLoad among them), objects depth first, an object's components
+// before its children's, components in their order on the object. Keys compare with <. Empty when
+// the component is in no loaded scene of the current engine (a prefab template, a detached object).
 std::vector<size_t> SceneOrderKey(const Component& component);
 
 }  // namespace engine

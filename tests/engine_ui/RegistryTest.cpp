@@ -57,6 +57,13 @@ TEST_F(RegistryTest, RootCanvasesBySortOrderThenSceneOrder) {
 
     engine.DestroyImmediate(*first->GameObject());
     EXPECT_EQ(Canvas::RootCanvasesInDrawOrder().size(), 3u);
+
+    // Objects kept across scene loads are searched too.
+    auto kept = SceneObject::Create("Kept")->AddComponent<Canvas>();
+    kept->sortOrder = 9;
+    engine.DontDestroyOnLoad(kept->Owner());
+    ASSERT_EQ(Canvas::RootCanvasesInDrawOrder().size(), 4u);
+    EXPECT_EQ(Canvas::RootCanvasesInDrawOrder().back(), kept.Get());
 }
 
 TEST_F(RegistryTest, MainCameraIsTheFirstFlaggedInSceneOrder) {
