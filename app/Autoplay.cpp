@@ -77,7 +77,11 @@ std::optional<PlannedDrag> PlanNextDrag(const game::PartColumns& home,
 }
 
 void Autoplayer::Frame() {
-    engine.Step(step);
+    if (runFrame) {
+        runFrame(step);
+    } else {
+        engine.Step(step);
+    }
     elapsed += step;
     if (afterFrame) {
         afterFrame();

@@ -53,6 +53,8 @@ class Autoplayer {
                                                  float limitSeconds);
     // Steps until the splash has gone and the main scene is there; false after the limit.
     bool WaitForSplash(float limitSeconds);
+    // Replaces how one frame is run (the window steps and draws); the default steps the engine.
+    void SetFrame(std::function<void(float)> frame) { runFrame = std::move(frame); }
     // Runs after every frame (the trace).
     void SetAfterFrame(std::function<void()> callback) { afterFrame = std::move(callback); }
     // The buttons pressed since the last call.
@@ -71,6 +73,7 @@ class Autoplayer {
     float step;
     float elapsed = 0.0f;
     std::function<void()> afterFrame;
+    std::function<void(float)> runFrame;
     std::string pressed;
     // Frames to let pass after a press before pressing again.
     int pressCooldown = 0;

@@ -29,6 +29,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                    "headless: write a PNG of the main camera when the run ends");
     cli.add_option("--frames", options.frames, "headless without autoplay: frames to run")
         ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--windowed", options.windowed, "--autoplay in a window instead of headless");
     cli.add_flag("--trace", options.trace,
                  "headless: print a line per window, level, advertisement and kit event");
     cli.add_option("--config-url", options.configUrl,
@@ -62,7 +63,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
-    if (options.autoplay > 0) {
+    if (options.autoplay > 0 && !options.windowed) {
         options.headless = true;
     }
     return std::nullopt;

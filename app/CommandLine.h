@@ -24,6 +24,8 @@ struct Options {
     int frames = 600;
     // Headless: one line per window, level, advertisement and kit event on standard output.
     bool trace = false;
+    // --autoplay in the window (real clock for sound, real pictures) instead of headless.
+    bool windowed = false;
     // The publisher services' addresses, over the build settings.
     std::optional<std::string> configUrl;
     std::optional<std::string> collectorUrl;

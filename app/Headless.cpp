@@ -101,11 +101,11 @@ int RunHeadless(const Options& options) {
     engine::HttpClient::Current().SetPaceToRealTime(true);
     // No one is there to close an advertisement.
     game::SetHouseAdsCloseByThemselves(true);
-    std::unique_ptr<Trace> trace;
-    if (options.trace) {
-        trace = std::make_unique<Trace>(engine, stdout);
-    }
     if (options.autoplay <= 0) {
+        std::unique_ptr<Trace> trace;
+        if (options.trace) {
+            trace = std::make_unique<Trace>(engine, stdout);
+        }
         for (int frame = 0; frame < options.frames; ++frame) {
             engine.Step(STEP);
             if (trace) {
@@ -116,7 +116,20 @@ int RunHeadless(const Options& options) {
         return WriteSnapshot(options) ? 0 : 1;
     }
 
+    const int status = PlayLevels(engine, options, nullptr);
+    const bool snapshotWritten = WriteSnapshot(options);
+    return status == 0 && snapshotWritten ? 0 : 1;
+}
+
+int PlayLevels(engine::Engine& engine, const Options& options, std::function<void(float)> frame) {
+    std::unique_ptr<Trace> trace;
+    if (options.trace) {
+        trace = std::make_unique<Trace>(engine, stdout);
+    }
     Autoplayer player(engine, STEP);
+    if (frame) {
+        player.SetFrame(std::move(frame));
+    }
     if (trace) {
         player.SetAfterFrame([&trace] { trace->AfterFrame(); });
     }
@@ -167,8 +180,7 @@ int RunHeadless(const Options& options) {
     // The whole run: splash, levels and the waits between them.
     std::printf("autoplay: won %d of %d levels, %d moves, %.1f simulated seconds\n", won,
                 options.autoplay, totalMoves, static_cast<float>(engine.Clock().time));
-    const bool snapshotWritten = WriteSnapshot(options);
-    return won == options.autoplay && snapshotWritten ? 0 : 1;
+    return won == options.autoplay ? 0 : 1;
 }
 
 }  // namespace app

@@ -1,9 +1,12 @@
 #include "app/Windowed.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/GameSession.h"
+#include "app/Headless.h"
 #include "app/ViewWindow.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/GameWindow.h"
@@ -28,6 +31,17 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     engine::SdlUrlOpener urlOpener;  // links (the store page) open in the desktop's browser
+    if (options.autoplay > 0) {
+        // The solver plays in the window: each step is drawn and heard.
+        // Held to the real clock, so that it looks and sounds as it plays.
+        auto next = std::chrono::steady_clock::now();
+        return PlayLevels(session.Engine(), options, [&window, &next](float step) {
+            window->PumpEvents();
+            window->Frame(step);
+            next += std::chrono::microseconds(static_cast<long long>(step * 1e6f));
+            std::this_thread::sleep_until(next);
+        });
+    }
     window->Run();
     return 0;
 }

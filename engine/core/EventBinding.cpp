@@ -15,6 +15,15 @@ std::string EventBinding::OperationKey() const {
 
 void EventBinding::OnEnable() {
     const auto& bindings = EventBindings::Default();
+    if (!source && eventName == ENABLED_EVENT) {
+        if (bindings.FindOperation(OperationKey())) {
+            Invoke();
+        } else {
+            Log::Error("EventBinding on '" + Owner().Name() + "': no operation '" + OperationKey() +
+                       "'");
+        }
+        return;
+    }
     const std::string eventKey =
         source ? EventBindings::Key(source->TypeName(), eventName) : eventName;
     const auto* connector = bindings.FindEvent(eventKey);

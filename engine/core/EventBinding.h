@@ -13,9 +13,13 @@ namespace engine {
 // source is set, else the static event `eventName`. The target is `target` when set, else the
 // first active `targetType` component in the loaded scenes, looked up at each raise (so a
 // manager made later is still found). Unknown names are logged once, when enabled.
+// Without a source, the event "OnEnable" is the binding's own enabling: an object that
+// appears (a window that opens) runs the operation then.
 class EventBinding : public Component {
     PW_COMPONENT(EventBinding)
   public:
+    static constexpr std::string_view ENABLED_EVENT = "OnEnable";
+
     Handle<Component> source;
     std::string eventName;
     Handle<Component> target;

@@ -52,10 +52,9 @@ class GameManagerTest : public ::testing::Test {
         auto object = engine::SceneObject::Create("Managers");
         object->SetActive(false);
         windows = object->AddComponent<WindowManager>();
-        for (WindowType type :
-             {WindowType::MenuScreen, WindowType::GameScreen, WindowType::WinScreen,
-              WindowType::LoseScreen, WindowType::RateUs, WindowType::BonusScreen,
-              WindowType::ReviveScreen}) {
+        for (WindowType type : {WindowType::MenuScreen, WindowType::GameScreen,
+                                WindowType::WinScreen, WindowType::LoseScreen, WindowType::RateUs,
+                                WindowType::BonusScreen, WindowType::ReviveScreen}) {
             windows->windowsPrefabs.push_back(WindowPrefab(type));
         }
         windows->windowTransform = canvas;
@@ -64,8 +63,8 @@ class GameManagerTest : public ::testing::Test {
         ads = engine::Subscription<std::string, std::string>(
             TavKitController::OnAdvertisementRequested,
             [this](const std::string& kind, const std::string& place) {
-                requests.push_back({kind, place, Open(WindowType::WinScreen) ||
-                                                     Open(WindowType::ReviveScreen)});
+                requests.push_back(
+                    {kind, place, Open(WindowType::WinScreen) || Open(WindowType::ReviveScreen)});
             });
     }
     ~GameManagerTest() override { engine::StoredSettings::SetCurrent(nullptr); }

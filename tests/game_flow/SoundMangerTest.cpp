@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/runtime/EngineSetup.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "game/GameComponents.h"
 #include "game/board/Level.h"
 #include "game/flow/sound/SoundManger.h"
@@ -189,6 +190,47 @@ TEST_F(SoundMangerTest, ContentBindingPlaysASoundOnAGameEvent) {
     Level::OnObjectPlaceChanged.Raise();
     engine.Step(STEP);
     EXPECT_EQ(first->PlayCount(), 1) << "a disabled binding is disconnected";
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A window that opens plays its sound through a binding on its own enabling.
+TEST_F(SoundMangerTest, AnEnabledBindingRunsItsOperationWhenItsObjectAppears) {
+    game::RegisterGameComponents(engine::ComponentRegistry::Default());
+    sound->soundList = {Entry(GameSoundType::WindowOpen, swapClip)};
+    auto window = engine::SceneObject::Create("Window");
+    window->SetActive(false);
+    auto binding = window->AddComponent<engine::EventBinding>();
+    binding->eventName = std::string(engine::EventBinding::ENABLED_EVENT);
+    binding->targetType = "SoundManger";
+    binding->operation = "Play";
+    binding->argument = static_cast<int>(GameSoundType::WindowOpen);
+    window->SetActive(true);
+    engine.Step(STEP);
+    EXPECT_EQ(first->PlayCount(), 1);
+}
+
+TEST_F(SoundMangerTest, AButtonClickBindingPlaysTheButtonChannel) {
+    game::RegisterGameComponents(engine::ComponentRegistry::Default());
+    engine::RegisterEngineContent();
+    sound->soundList = {Entry(GameSoundType::ButtonPress, clickClip)};
+    auto object = engine::SceneObject::Create("Button");
+    object->SetActive(false);
+    auto button = object->AddComponent<engine::Button>();
+    auto binding = object->AddComponent<engine::EventBinding>();
+    binding->source = button;
+    binding->eventName = "onClick";
+    binding->targetType = "SoundManger";
+    binding->operation = "PlayButton";
+    object->SetActive(true);
+    button->onClick.Raise();
+    engine.Step(STEP);
+    EXPECT_EQ(button.Get() != nullptr, true);
+    EXPECT_EQ(this->button->PlayCount(), 1);
 }
 
 }  // namespace

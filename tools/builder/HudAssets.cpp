@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/core/EventBinding.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "game/flow/sound/GameSoundType.h"
 #include "game/presentation/animation/DropDownAnimation.h"
 #include "game/presentation/animation/FadeAnimation.h"
 #include "game/presentation/animation/LocalMoveAnimation.h"
@@ -48,8 +50,15 @@ std::string WindowPath(game::WindowType type) {
 
 template <class W>
 engine::Handle<W> AddWindow(SceneObject& root, game::WindowType type) {
+    constexpr int WINDOW_OPEN_SOUND = static_cast<int>(game::GameSoundType::WindowOpen);
     auto window = root.AddComponent<W>();
     window->windowType = type;
+    // A window that opens is heard.
+    auto opened = root.AddComponent<engine::EventBinding>();
+    opened->eventName = engine::EventBinding::ENABLED_EVENT;
+    opened->targetType = "SoundManger";
+    opened->operation = "Play";
+    opened->argument = WINDOW_OPEN_SOUND;
     return window;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/EventBinding.h"
+
 #include "tools/builder/UiArt.h"
 
 namespace content::builder::Ui {
@@ -88,6 +90,12 @@ engine::Handle<engine::Button> Button(engine::SceneObject& object, std::string_v
     auto image = Image(object, face, WHITE, true);
     auto button = object.AddComponent<engine::Button>();
     button->targetGraphic = image;
+    // Every press is heard: the sound manager plays the button sound.
+    auto click = object.AddComponent<engine::EventBinding>();
+    click->source = button;
+    click->eventName = "onClick";
+    click->targetType = "SoundManger";
+    click->operation = "PlayButton";
     return button;
 }
 
