@@ -39,7 +39,10 @@ void PathDemo::Update() {
             engine::Vector3 start = unit->Owner().Position();
             start.y = pathHeight;
             points.push_back(start);
-            for (engine::Vector3 point : unit->CurrentPath()->LookPoints()) {
+            // The waypoints still ahead.
+            const auto& lookPoints = unit->CurrentPath()->LookPoints();
+            for (size_t k = static_cast<size_t>(unit->PathIndex()); k < lookPoints.size(); ++k) {
+                engine::Vector3 point = lookPoints[k];
                 point.y = pathHeight;
                 points.push_back(point);
             }

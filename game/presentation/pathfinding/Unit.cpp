@@ -92,7 +92,7 @@ void Unit::OnPathFound(const std::vector<engine::Vector3>& waypoints, bool pathS
 
 engine::Routine Unit::FollowPath() {
     following = true;
-    int pathIndex = 0;
+    pathIndex = 0;
     // The route may be replaced while this routine runs; keep the one it was started with.
     const PathInfo path = *pathInfo;
     engine::SceneObject& self = Owner();

@@ -26,6 +26,8 @@ class Unit : public engine::Component {
     const PathInfo* CurrentPath() const { return pathInfo.get(); }
     bool IsFollowing() const { return followPathRoutine && following; }
     float SpeedPercent() const { return speedPercent; }
+    // The waypoint being steered to.
+    int PathIndex() const { return pathIndex; }
 
     // Editor-set.
     engine::Handle<engine::SceneObject> target;
@@ -46,6 +48,7 @@ class Unit : public engine::Component {
     engine::RoutineHandle followPathRoutine;
     bool following = false;
     float speedPercent = 1.0f;
+    int pathIndex = 0;
 };
 
 }  // namespace game
