@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "app/DemoScenes.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/runtime/EngineSetup.h"
-#include "engine/scenes/SceneManager.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/UiText.h"
 #include "game/GameComponents.h"
@@ -35,9 +35,9 @@ class DemoSceneTest : public ::testing::Test {
         engine.reset();
         engine::StoredSettings::SetCurrent(nullptr);
     }
-    void Open(const std::string& path) {
-        engine::SceneManager::SetBuildList({path});
-        ASSERT_TRUE(engine::SceneManager::LoadScene(0)) << path;
+    void Open(const std::string& name) {
+        const std::string path = app::DemoScenePath(name);
+        ASSERT_TRUE(app::LoadDemoScene(name)) << path;
         ASSERT_TRUE(engine::Camera::Main()) << path << " has a main camera";
         EXPECT_TRUE(engine->FindObjectOfType<Screenshot>())
             << path << " carries the screenshot tool";
@@ -53,7 +53,7 @@ class DemoSceneTest : public ::testing::Test {
 };
 
 TEST_F(DemoSceneTest, TextSpellsAWordWithEveryGlyphAndShowsThePhrase) {
-    Open("Scenes/Text");
+    Open("text");
     Run(60);
     auto text = engine->FindObjectOfType<String3D>();
     ASSERT_TRUE(text);
@@ -69,7 +69,7 @@ TEST_F(DemoSceneTest, TextSpellsAWordWithEveryGlyphAndShowsThePhrase) {
 }
 
 TEST_F(DemoSceneTest, LinesDrawsARoundedLineWithMarkerAndPen) {
-    Open("Scenes/Lines");
+    Open("lines");
     Run(180);
     auto drawer = engine->FindObjectOfType<LineDrawer>();
     ASSERT_TRUE(drawer);
@@ -80,7 +80,7 @@ TEST_F(DemoSceneTest, LinesDrawsARoundedLineWithMarkerAndPen) {
 }
 
 TEST_F(DemoSceneTest, PathfindingUnitsPlanAroundTheWalls) {
-    Open("Scenes/Pathfinding");
+    Open("pathfinding");
     auto grid = engine->FindObjectOfType<Grid>();
     ASSERT_TRUE(grid);
     int blocked = 0;
