@@ -14,6 +14,7 @@
 #include "engine/scene_render/SceneRenderer.h"
 #include "game/board/Level.h"
 #include "game/kit/AbTestController.h"
+#include "game/kit/TavKitController.h"
 #include "game/kit/ads/HouseAds.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
@@ -63,6 +64,23 @@ const char* ControlName() {
     return game::AbTestController::IsDiagonalControl() ? "diagonal" : "rows";
 }
 
+// Prints the game time at which the publisher kit reported itself started, once.
+class KitStartReport : public engine::EngineSystem {
+  public:
+    void FrameEnd() override {
+        if (!reported && game::TavKitController::IsInitialized()) {
+            reported = true;
+            std::printf("kit initialized at %.2f s  levels_between_bonus_level %d\n",
+                        engine::Time::TimeSinceStart(),
+                        game::TavKitController::LevelsBetweenBonusLevel());
+            std::fflush(stdout);
+        }
+    }
+
+  private:
+    bool reported = false;
+};
+
 bool WriteSnapshot(const Options& options) {
     if (options.snapshot.empty()) {
         return true;
@@ -101,6 +119,7 @@ int RunHeadless(const Options& options) {
     engine::HttpClient::Current().SetPaceToRealTime(true);
     // No one is there to close an advertisement.
     game::SetHouseAdsCloseByThemselves(true);
+    engine.AddSystem(std::make_unique<KitStartReport>());
     if (options.autoplay <= 0) {
         std::unique_ptr<Trace> trace;
         if (options.trace) {

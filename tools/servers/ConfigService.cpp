@@ -128,6 +128,9 @@ ConfigService::ConfigService(std::filesystem::path folder, ServerFault fault)
     : impl(std::make_unique<Impl>()) {
     impl->folder = std::move(folder);
     impl->fault = fault;
+    // One request per connection: a client's idle connection must not hold up Stop.
+    impl->server.set_keep_alive_max_count(1);
+    impl->server.set_read_timeout(2, 0);
     impl->server.Get(R"(/config/([^/]*))",
                      [this](const httplib::Request& request, httplib::Response& response) {
                          impl->Answer(request, response);
@@ -149,6 +152,10 @@ bool ConfigService::Start(int port) {
         return false;
     }
     impl->thread = std::thread([this] { impl->server.listen_after_bind(); });
+    // Stop only reaches a server that is already listening.
+    while (!impl->server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 

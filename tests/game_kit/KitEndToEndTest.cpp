@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/game_kit/KitProcess.h"
+
+#if defined(PW_CONFIG_SERVER_BIN) && defined(PW_GAME_BIN)
+
+namespace {
+
+using kit_test::ConfigServerProcess;
+using kit_test::KitProcess;
+
+// The shipped configuration's application key (content/TavKitSettings.asset.json).
+constexpr const char* SHIPPED_APP_KEY = "pcwpzle";
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    const char* tmp = std::getenv("PW_TEST_TMP");
+    auto folder = std::filesystem::path(tmp ? tmp : "/tmp") / "game_kit_e2e" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::vector<std::string> RunGame(const std::string& configUrl, const std::filesystem::path& data,
+                                 std::vector<std::string> extra, int& status) {
+    std::vector<std::string> args = {PW_GAME_BIN,  "--headless",  "--seed",       "1",
+                                     "--data-dir", data.string(), "--config-url", configUrl};
+    args.insert(args.end(), extra.begin(), extra.end());
+    KitProcess game(args);
+    EXPECT_TRUE(game.Started());
+    auto lines = game.ReadAllLines();
+    status = game.Wait();
+    return lines;
+}
+
+std::optional<double> KitStartTime(const std::vector<std::string>& lines, int& bonusInterval) {
+    static const std::regex pattern(
+        R"(kit initialized at ([0-9.]+) s  levels_between_bonus_level (-?[0-9]+))");
+    for (const auto& line : lines) {
+        std::smatch match;
+        if (std::regex_match(line, match, pattern)) {
+            bonusInterval = std::stoi(match[2]);
+            return std::stod(match[1]);
+        }
+    }
+    return std::nullopt;
+}
+
+// A service that never answers: the game still starts, at the deadline of 5 s of game
+// time (in about five real seconds), on the configuration shipped with it.
+TEST(KitEndToEndTest, SilentServiceStartsTheKitOnTheShippedCopyWithinFiveAndAHalfSeconds) {
+    const auto folder = FreshFolder("silent");
+    ConfigServerProcess server(folder.string(), "never");
+    ASSERT_GT(server.Port(), 0);
+    int status = -1;
+    const auto lines = RunGame(server.Url(), folder / "data", {"--frames", "400"}, status);
+    EXPECT_EQ(status, 0);
+    int bonusInterval = -1;
+    const auto seconds = KitStartTime(lines, bonusInterval);
+    ASSERT_TRUE(seconds) << "no start line";
+    EXPECT_GE(*seconds, 5.0);
+    EXPECT_LE(*seconds, 5.5);
+    EXPECT_EQ(bonusInterval, 5) << "the shipped copy's interval";
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "tavkit_pcwpzle_1.0.0"))
+        << "nothing came to cache";
+}
+
+// The service's switches reach the levels that follow: diagonal swaps, and the random levels
+// after the pregenerated ten leave the disabled chunks out.
+TEST(KitEndToEndTest, ServedSwitchesChangeTheNextLevels) {
+    const auto folder = FreshFolder("served");
+    std::ifstream shipped(std::filesystem::path(PW_SOURCE_CONTENT_DIR) /
+                          (std::string("tavkit_") + SHIPPED_APP_KEY + "_1.0.0.json"));
+    auto config = nlohmann::json::parse(shipped);
+    config["game_settings"]["is_diagonal_control"] = 1;
+    // Four of the six chunks of the group the levels after the tenth come from.
+    config["game_settings"]["disabled_chunks"] = "14,15,16,17";
+    std::ofstream(folder / (std::string(SHIPPED_APP_KEY) + ".json")) << config.dump();
+
+    ConfigServerProcess server(folder.string(), "");
+    ASSERT_GT(server.Port(), 0);
+    int status = -1;
+    const auto lines = RunGame(server.Url(), folder / "data", {"--autoplay", "15"}, status);
+    EXPECT_EQ(status, 0);
+    int bonusInterval = -1;
+    const auto seconds = KitStartTime(lines, bonusInterval);
+    ASSERT_TRUE(seconds);
+    EXPECT_LT(*seconds, 1.0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "tavkit_pcwpzle_1.0.0")) << "cached";
+
+    static const std::regex levelLine(
+        R"(level (\d+)( \(bonus\))?  chunks (\S+) .* control (\w+) .*)");
+    int levels = 0;
+    int randomLevels = 0;
+    for (const auto& line : lines) {
+        std::smatch match;
+        if (!std::regex_match(line, match, levelLine)) {
+            continue;
+        }
+        const int number = std::stoi(match[1]);
+        ++levels;
+        if (number >= 2) {
+            EXPECT_EQ(match[4], "diagonal") << line;
+        }
+        if (number > 10 && !match[2].matched) {
+            ++randomLevels;
+            for (const char* disabled : {"c/robot", "c/rocket", "c/ship", "c/teddy_bear"}) {
+                EXPECT_EQ(match[3].str().find(disabled), std::string::npos) << line;
+            }
+        }
+    }
+    EXPECT_EQ(levels, 15);
+    EXPECT_GE(randomLevels, 3);
+}
+
+}  // namespace
+
+#endif
