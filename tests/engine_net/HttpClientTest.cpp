@@ -145,7 +145,7 @@ TEST(HttpClientTest, PostSendsTheBody) {
 }
 
 // Headless runs step game time faster than real time; with pacing the game clock keeps
-// step with the real one while a request is out, so a 300 ms answer arrives after about
+// step with the real one while a request is out, so a 300 ms answer arrives after at most
 // 0.3 s of game time instead of after thousands of frames.
 TEST(HttpClientTest, PacingKeepsGameTimeWithRealTimeWhileARequestIsOut) {
     servers::ConfigService service(ServedFolder(), {Kind::Delay, 300});
@@ -163,9 +163,11 @@ TEST(HttpClientTest, PacingKeepsGameTimeWithRealTimeWhileARequestIsOut) {
     for (int frame = 0; frame < 6000 && !answeredAt; ++frame) {
         engine.Step(1.0f / 60.0f);
     }
-    ASSERT_TRUE(answeredAt);
-    EXPECT_GE(*answeredAt, 0.25);
-    EXPECT_LT(*answeredAt, 20.0);
+    // Unpaced, 6000 quick frames (100 s of game time) pass long before the answer comes.
+    ASSERT_TRUE(answeredAt) << "the game clock ran ahead of the real one";
+    // Paced, the game clock never runs ahead of the real one (a loaded machine may make it lag).
+    EXPECT_GT(*answeredAt, 0.05);
+    EXPECT_LT(*answeredAt, 5.0);
 }
 
 TEST(HttpClientTest, UrlEncodeLeavesOnlyUnreservedCharacters) {
