@@ -3,12 +3,29 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
+#include "game/ui/coins/CoinBar.h"
+#include "game/ui/hud/ProgressBar.h"
+#include "game/ui/menu/SkipButton.h"
+#include "game/ui/menu/Transition.h"
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/WindowInfos.h"
 
 namespace app {
 
 void ShowWindowForView(engine::SceneObject& copy) {
+    // The bars are authored where the window manager keeps them hidden.
+    if (auto bar = copy.GetComponentInChildren<game::CoinBar>(true)) {
+        bar->Show();
+    }
+    if (auto bar = copy.GetComponentInChildren<game::ProgressBar>(true)) {
+        bar->Show();
+    }
+    if (auto skip = copy.GetComponentInChildren<game::SkipButton>(true)) {
+        skip->Show();
+    }
+    if (auto transition = copy.GetComponentInChildren<game::Transition>(true)) {
+        transition->Play();
+    }
     auto window = copy.GetComponentInChildren<game::BaseWindow>(true);
     if (!window) {
         return;

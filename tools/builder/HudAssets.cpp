@@ -13,6 +13,8 @@
 #include "game/presentation/animation/ScaleAnimation.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
 #include "game/ui/buttons/HapticSettingsButton.h"
+#include "game/ui/coins/CoinAnimation.h"
+#include "game/ui/coins/CoinBar.h"
 #include "game/ui/debug/DebugWindow.h"
 #include "game/ui/hud/ProgressBar.h"
 #include "game/ui/hud/ProgressBarRound.h"
@@ -365,6 +367,48 @@ std::shared_ptr<engine::Prefab> MakeTransition() {
     return Ui::MakePrefab(std::move(root), std::string(TRANSITION_PATH));
 }
 
+// ---- Coins ----------------------------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeCoinBar() {
+    auto root = std::make_unique<SceneObject>("CoinBar");
+    auto rect = root->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(TOP_RIGHT);
+    rect->SetAnchorMax(TOP_RIGHT);
+    rect->SetPivot({1.0f, 0.5f});
+    rect->SetSizeDelta({380.0f, 130.0f});
+    // Authored out of sight beyond the right edge; shown = hidden - xOffset.
+    rect->SetAnchoredPosition({420.0f, -160.0f});
+    auto bar = root->AddComponent<game::CoinBar>();
+    SceneObject& plate = Element(*root, "Plate", At(CENTRE, {20.0f, 0.0f}, {340.0f, 112.0f}));
+    Ui::Image(plate, "coin_bar");
+    SceneObject& coin = Element(*root, "Coin", At({0.0f, 0.5f}, {65.0f, 4.0f}, {130.0f, 130.0f}));
+    bar->coinImage = Ui::Image(coin, "coin");
+    SceneObject& count = Element(*root, "Count", At(CENTRE, {50.0f, 2.0f}, {230.0f, 100.0f}));
+    bar->coinText = Ui::Text(count, "0", 62, Ui::WHITE, engine::TextAnchor::MiddleRight);
+    bar->endScale = 1.2f;
+    bar->bounceAnimationInfo = Animation(0.08f, Curves::EaseOut());
+    bar->bounceHideAnimationInfo = Animation(0.12f, Curves::EaseIn());
+    bar->showAnimationInfo = Animation(0.35f, Curves::EaseOut());
+    bar->rectTransform = rect;
+    bar->xOffset = 460.0f;
+    return Ui::MakePrefab(std::move(root), std::string(COIN_BAR_PATH));
+}
+
+std::shared_ptr<engine::Prefab> MakeFlyingCoin() {
+    auto root = std::make_unique<SceneObject>("Coin");
+    auto rect = root->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({110.0f, 110.0f});
+    Ui::Image(*root, "coin");
+    auto coin = root->AddComponent<game::CoinAnimation>();
+    // World units are screen pixels under a canvas: a hop of a finger's width or two.
+    coin->minOffset = {-70.0f, 20.0f};
+    coin->maxOffset = {70.0f, 90.0f};
+    coin->minPositionOffset = {-25.0f, -25.0f};
+    coin->maxPositionOffset = {25.0f, 25.0f};
+    coin->scaleAnimationInfo = Animation(0.25f, Curves::BackOut());
+    return Ui::MakePrefab(std::move(root), std::string(COIN_PATH));
+}
+
 }  // namespace
 
 HudAssets MakeHudAssets() {
@@ -379,7 +423,9 @@ HudAssets MakeHudAssets() {
                       round,
                       MakeProgressBar(round, done, empty),
                       MakeSkipButton(),
-                      MakeTransition()};
+                      MakeTransition(),
+                      MakeCoinBar(),
+                      MakeFlyingCoin()};
     return assets;
 }
 

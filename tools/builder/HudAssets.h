@@ -15,6 +15,8 @@ inline constexpr std::string_view PROGRESS_BAR_PATH = "Hud/ProgressBar";
 inline constexpr std::string_view PROGRESS_BAR_ROUND_PATH = "Hud/ProgressBarRound";
 inline constexpr std::string_view SKIP_BUTTON_PATH = "Hud/SkipButton";
 inline constexpr std::string_view TRANSITION_PATH = "Hud/Transition";
+inline constexpr std::string_view COIN_BAR_PATH = "Hud/CoinBar";
+inline constexpr std::string_view COIN_PATH = "Hud/Coin";
 inline constexpr std::string_view MARKER_DONE_MATERIAL_PATH = "Materials/UI/MarkerDone";
 inline constexpr std::string_view MARKER_EMPTY_MATERIAL_PATH = "Materials/UI/MarkerEmpty";
 
