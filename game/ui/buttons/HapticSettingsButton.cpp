@@ -2,21 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 
-#if __has_include("game/flow/haptics/HapticsManager.h")
 #include "game/flow/haptics/HapticsManager.h"
-#else
-#include "engine/settings/StoredSettings.h"
-namespace game {
-struct HapticsManager {  // INTERIM until the haptics manager lands
-    static bool IsHapticEnable() {
-        return engine::StoredSettings::Current().GetInt("is_haptic_enabled", 1) == 1;
-    }
-    static void SetIsHapticEnable(bool v) {
-        engine::StoredSettings::Current().SetInt("is_haptic_enabled", v ? 1 : 0);
-    }
-};
-}  // namespace game
-#endif
 
 namespace game {
 

@@ -6,17 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/settings/StoredSettings.h"
-#if __has_include("game/board/DragController.h")
 #include "game/board/DragController.h"
-#else
-namespace game {
-struct DragController {  // INTERIM until the drag controller lands
-    static inline bool value = false;
-    static bool UseUnderFingerDrag() { return value; }
-    static void SetUseUnderFingerDrag(bool v) { value = v; }
-};
-}  // namespace game
-#endif
 #include "game/levels/DecimalText.h"
 #include "game/levels/Generator.h"
 #include "game/levels/LevelManager.h"
