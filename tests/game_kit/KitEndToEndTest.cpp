@@ -120,6 +120,55 @@ TEST(KitEndToEndTest, ServedSwitchesChangeTheNextLevels) {
     EXPECT_GE(randomLevels, 3);
 }
 
+// The shipped configuration schedules a bonus level after every fifth level, in the shipped
+// build too (which takes the interval from the remote values only).
+TEST(KitEndToEndTest, ShippedCopyBringsABonusLevelAfterTheFifth) {
+    const auto folder = FreshFolder("bonus");
+    int status = -1;
+    const auto lines = RunGame("http://127.0.0.1:1", folder / "data", {"--autoplay", "6"}, status);
+    EXPECT_EQ(status, 0);
+    int bonusInterval = -1;
+    ASSERT_TRUE(KitStartTime(lines, bonusInterval));
+    EXPECT_EQ(bonusInterval, 5);
+    bool bonus = false;
+    for (const auto& line : lines) {
+        bonus = bonus || line.rfind("level 6 (bonus)", 0) == 0;
+    }
+    EXPECT_TRUE(bonus) << "no bonus level after level 5";
+}
+
+// A game killed by a fatal signal leaves a report; the next start hands it to the analytics
+// and removes it.
+TEST(KitEndToEndTest, CrashReportOfARunIsTakenByTheNextStart) {
+    const auto folder = FreshFolder("crash");
+    const auto data = folder / "data";
+    auto reports = [&] {
+        int count = 0;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(data, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            count += it->path().filename().string().rfind("crash-", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    {
+        KitProcess game({PW_GAME_BIN, "--headless", "--frames", "1000000", "--data-dir",
+                         data.string(), "--config-url", "http://127.0.0.1:1"});
+        ASSERT_TRUE(game.Started());
+        std::optional<std::string> line;
+        while ((line = game.ReadLine(30.0)) && line->rfind("kit initialized", 0) != 0) {
+        }
+        ASSERT_TRUE(line) << "the game did not start";
+        game.Signal(SIGSEGV);
+        EXPECT_EQ(game.Wait(), 128 + SIGSEGV);
+    }
+    ASSERT_EQ(reports(), 1);
+    int status = -1;
+    RunGame("http://127.0.0.1:1", data, {"--frames", "120"}, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reports(), 0) << "the report was handed on and removed";
+}
+
 }  // namespace
 
 #endif

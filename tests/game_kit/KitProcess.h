@@ -56,6 +56,11 @@ class KitProcess {
     KitProcess& operator=(const KitProcess&) = delete;
 
     bool Started() const { return pid > 0; }
+    void Signal(int signal) const {
+        if (pid > 0) {
+            kill(pid, signal);
+        }
+    }
 
     // The next line, or none at the end of the output or after the real-time limit.
     std::optional<std::string> ReadLine(double limitSeconds = 60.0) {
