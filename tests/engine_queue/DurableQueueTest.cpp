@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/queue/DurableQueue.h"
@@ -76,6 +80,30 @@ TEST_F(DurableQueueTest, AFolderThatCannotHoldTheFileGivesAQueueInMemory) {
     EXPECT_TRUE(queue->Append("still works"));
     EXPECT_EQ(queue->Count(), 1u);
     EXPECT_FALSE(log.errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DurableQueueTest, EveryAppendSurvivesTheProcessBeingKilledRightAfter) {
+    auto file = dir / "q.db";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto queue = DurableQueue::Open(file);
+        for (int i = 0; i < 50; ++i) {
+            queue->Append("record " + std::to_string(i));
+        }
+        queue->Remove({queue->Front(1)[0].id});
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto queue = DurableQueue::Open(file);
+    EXPECT_EQ(queue->Count(), 49u);
+    EXPECT_EQ(queue->Front(1)[0].text, "record 1");
 }
 
 }  // namespace
