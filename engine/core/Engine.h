@@ -72,6 +72,8 @@ class Engine {
     Scene* FindScene(int buildIndex) const;
     // The scene whose objects survive scene changes.
     Scene& PersistentScene();
+    // The persistent scene when one has been made, without making it.
+    const Scene* PersistentSceneIfMade() const { return persistentScene; }
     void DontDestroyOnLoad(SceneObject& object);
 
     // Every component of type T on objects active in the loaded scenes (depth first).

@@ -18,16 +18,20 @@ std::vector<size_t> SceneOrderKey(const Component& component) {
     }
     const std::vector<Scene*> scenes = Engine::Current().SearchedScenes();
     const auto found = std::find(scenes.begin(), scenes.end(), scene);
-    if (found == scenes.end()) {
+    // Objects kept across scene changes rank after every loaded scene.
+    const bool persistent = scene == Engine::Current().PersistentSceneIfMade();
+    if (found == scenes.end() && !persistent) {
         return {};
     }
+    const size_t sceneIndex =
+        persistent ? scenes.size() : static_cast<size_t>(found - scenes.begin());
     // Object steps are counted from 1, so that the 0 before the component's own index sorts
     // an object's components ahead of its children.
     std::vector<size_t> key;
     for (const SceneObject* node = &owner; node; node = node->ParentPtr()) {
         key.push_back(node->SiblingIndex() + 1);
     }
-    key.push_back(static_cast<size_t>(found - scenes.begin()));
+    key.push_back(sceneIndex);
     std::reverse(key.begin(), key.end());
     key.push_back(0);
     for (size_t i = 0; i < owner.ComponentCount(); ++i) {
