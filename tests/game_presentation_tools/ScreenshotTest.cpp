@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,10 +34,12 @@ struct Shot {
 class ScreenshotTest : public ::testing::Test {
   protected:
     ScreenshotTest() {
-        root =
-            fs::temp_directory_path() /
-            ("pw-screenshot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Under the build's test folder when there is one, and per process: several builds
+        // and runs may share the machine.
+        const char* tmp = std::getenv("PW_TEST_TMP");
+        root = (tmp ? fs::path(tmp) : fs::temp_directory_path()) /
+               ("pw-screenshot-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         dataDir = root / "data";
         OpenStore();
