@@ -54,6 +54,8 @@ TEST_F(AdsHouseNetworkTest, AnInterstitialLoadsShowsAndClosesOnlyAfterItsCountdo
     EXPECT_EQ(library->Count("interstitial_loaded"), 1);
     int closed = 0;
     ASSERT_TRUE(AdsManager::showInterstitial("place", [&] { ++closed; }));
+    EXPECT_TRUE(game::ImpressionLogManager::Impressions().empty())
+        << "the network reports later, not from inside the call";
     Run(0.1);
     auto overlay = Overlay();
     ASSERT_TRUE(overlay);

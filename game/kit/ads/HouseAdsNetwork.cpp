@@ -49,7 +49,7 @@ void HouseAdsNetwork::ShowInterstitial(const std::string& adUnitId) {
     }
     interstitial.phase = Phase::Idle;
     Open(Showing::Interstitial, adUnitId);
-    AdsManager::OnInterstitialShown(adUnitId);
+    Later([adUnitId] { AdsManager::OnInterstitialShown(adUnitId); });
 }
 
 void HouseAdsNetwork::LoadRewarded(const std::string& adUnitId) {
@@ -62,7 +62,9 @@ bool HouseAdsNetwork::IsRewardedReady(const std::string&) const {
 
 void HouseAdsNetwork::ShowRewarded(const std::string& adUnitId) {
     if (!IsRewardedReady(adUnitId)) {
-        AdsManager::OnRewardedFailedToPlay(adUnitId, "house: nothing ready to play");
+        Later([adUnitId] {
+            AdsManager::OnRewardedFailedToPlay(adUnitId, "house: nothing ready to play");
+        });
         return;
     }
     rewarded.phase = Phase::Idle;
@@ -84,6 +86,11 @@ bool HouseAdsNetwork::IsShowing() const {
 }
 
 void HouseAdsNetwork::Tick(float deltaSeconds) {
+    auto due = std::move(reports);
+    reports.clear();
+    for (auto& report : due) {
+        report();
+    }
     for (Slot* slot : {&interstitial, &rewarded}) {
         if (slot->phase != Phase::Loading) {
             continue;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "game/kit/ads/AdsNetwork.h"
@@ -63,6 +65,9 @@ class HouseAdsNetwork : public AdsNetwork, public std::enable_shared_from_this<H
     void StartLoad(Slot& slot, const std::string& adUnitId);
     bool LoadFails();
     void Open(Showing kind, const std::string& adUnitId);
+    // Reports caused by a call into the network reach AdsManager at the next Tick, as a real
+    // network's would, never from inside the call.
+    void Later(std::function<void()> report) { reports.push_back(std::move(report)); }
 
     HouseAdsSettings settings;
     std::mt19937 random;
@@ -72,6 +77,7 @@ class HouseAdsNetwork : public AdsNetwork, public std::enable_shared_from_this<H
     std::string showingUnit;
     engine::Handle<HouseAdOverlay> overlay;
     bool consentRevoked = false;
+    std::vector<std::function<void()>> reports;
 };
 
 }  // namespace game
