@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/GameSession.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/TouchManager.h"
+#include "game/kit/TavKit.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/ProgressManager.h"
+#include "game/ui/coins/CoinBar.h"
+#include "game/ui/coins/CoinController.h"
+#include "game/ui/windows/BaseWindow.h"
+#include "game/ui/windows/WindowManager.h"
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+
+std::filesystem::path FreshDataDir(const std::string& name) {
+    const char* tmp = std::getenv("PW_TEST_TMP");
+    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / "game_ui" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The committed main scene with its window manager, coin bar and coin controller, after the
+// splash has handed over.
+class MainSceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Resources::Reset();
+        engine::ComponentRegistry::ResetDefault();
+        game::TavKit::SetGameConfig({});
+        options.dataDir =
+            FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        options.contentDir = PW_SOURCE_CONTENT;
+        options.seed = 5;
+        options.configUrl = "http://127.0.0.1:1";
+        options.collectorUrl = "http://127.0.0.1:1";
+        ASSERT_TRUE(session.Start(options, false));
+        const auto start = std::chrono::steady_clock::now();
+        for (float t = 0;
+             t < 20.0f || std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+             t += STEP) {
+            auto levels = session.Engine().FindObjectOfType<game::LevelManager>();
+            if (levels && levels->CurrentLevel() && !game::TouchManager::IsInputDisabled()) {
+                break;
+            }
+            session.Engine().Step(STEP);
+        }
+        manager = session.Engine().FindObjectOfType<game::WindowManager>();
+        ASSERT_TRUE(manager);
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += STEP) {
+            session.Engine().Step(STEP);
+        }
+    }
+
+    app::Options options;
+    app::GameSession session;
+    engine::Handle<game::WindowManager> manager;
+};
+
+TEST_F(MainSceneTest, ManagerHoldsTheBarsAndOneAssetPerWindowType) {
+    EXPECT_TRUE(manager->CurrentCoinBar());
+    EXPECT_TRUE(manager->CurrentProgressBar());
+    ASSERT_TRUE(manager->coinController);
+    EXPECT_TRUE(manager->coinController->animationCoinPrefab);
+    std::set<game::WindowType> types;
+    for (const auto& prefab : manager->windowsPrefabs) {
+        ASSERT_TRUE(prefab);
+        auto window = prefab->Root().GetComponent<game::BaseWindow>();
+        ASSERT_TRUE(window) << prefab->ResourcePath();
+        EXPECT_TRUE(types.insert(window->WindowType()).second) << prefab->ResourcePath();
+        EXPECT_EQ(prefab->ResourcePath(),
+                  "Windows/" + std::string(game::WindowTypeName(window->WindowType())));
+    }
+    EXPECT_TRUE(types.count(game::WindowType::MenuScreen));
+    EXPECT_TRUE(types.count(game::WindowType::GameScreen));
+}
+
+TEST_F(MainSceneTest, CoinsFlyIntoTheBarAndAreCredited) {
+    auto& progress = game::ProgressManager::Instance();
+    const int before = progress.CoinsCount();
+    manager->ShowCoinBar();
+    Run(0.5f);
+    auto bar = manager->CurrentCoinBar();
+    auto callbacks = std::make_shared<game::CoinAnimationCallbacks>();
+    int ended = 0;
+    callbacks->animationEnded.Add([&] { ++ended; });
+    const engine::Vector3 centre = manager->coinController->Owner().Position();
+    manager->StartCoinAnimation(centre, 50, callbacks);
+    Run(0.3f);
+    EXPECT_GT(manager->coinController->Owner().ChildCount(), 0u);
+    Run(3.0f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(progress.CoinsCount(), before + 50);
+    EXPECT_EQ(bar->coinText->text, std::to_string(before + 50));
+    EXPECT_EQ(manager->coinController->Owner().ChildCount(), 0u);
+    EXPECT_FALSE(game::TouchManager::IsInputDisabled());
+}
+
+}  // namespace
