@@ -88,6 +88,18 @@ void Autoplayer::Frame() {
     }
 }
 
+std::string Autoplayer::TakePressed() {
+    std::string text;
+    for (const auto& [what, count] : pressed) {
+        text += (text.empty() ? "" : ", ") + what;
+        if (count > 1) {
+            text += " x" + std::to_string(count);
+        }
+    }
+    pressed.clear();
+    return text;
+}
+
 bool Autoplayer::WaitForSplash(float limitSeconds) {
     return StepUntil(
         [&] {
@@ -108,7 +120,12 @@ void Autoplayer::Click(const engine::Button& button, const char* what) {
     Frame();
     engine::InputSystem::Inject().PointerUp();
     Frame();
-    pressed += (pressed.empty() ? "" : ", ") + std::string(what);
+    // Repeated presses of the same button are counted, not listed.
+    if (!pressed.empty() && pressed.back().first == what) {
+        ++pressed.back().second;
+    } else {
+        pressed.emplace_back(what, 1);
+    }
     // A window that has taken the press starts hiding; give it time before the next one.
     pressCooldown = 30;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -58,7 +59,7 @@ class Autoplayer {
     // Runs after every frame (the trace).
     void SetAfterFrame(std::function<void()> callback) { afterFrame = std::move(callback); }
     // The buttons pressed since the last call.
-    std::string TakePressed() { return std::exchange(pressed, {}); }
+    std::string TakePressed();
 
   private:
     void Frame();
@@ -74,7 +75,7 @@ class Autoplayer {
     float elapsed = 0.0f;
     std::function<void()> afterFrame;
     std::function<void(float)> runFrame;
-    std::string pressed;
+    std::vector<std::pair<std::string, int>> pressed;
     // Frames to let pass after a press before pressing again.
     int pressCooldown = 0;
 };
