@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"

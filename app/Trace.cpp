@@ -1,5 +1,6 @@
 #include "app/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "game/levels/ProgressManager.h"
 #include "game/ui/coins/CoinBar.h"
 #include "game/ui/hud/ProgressBar.h"
+#include "game/ui/windows/BaseEndLevelWindow.h"
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/WindowManager.h"
 
@@ -56,6 +58,11 @@ Trace::Trace(engine::Engine& engine, std::FILE* out) : engine(engine), out(out) 
     ads = engine::Subscription<std::string, std::string>(
         game::TavKitController::OnAdvertisementRequested,
         [this](const std::string& kind, const std::string& place) { Line(kind, place); });
+    claimed = engine::Subscription<game::WindowType, int>(
+        game::BaseEndLevelWindow::OnClaimClicked, [this](game::WindowType type, int coinsCount) {
+            Line("claim",
+                 std::string(game::WindowTypeName(type)) + " " + std::to_string(coinsCount));
+        });
     splashLoaded = engine::Subscription<>(game::SplashScreen::OnSplashEndLoading,
                                           [this] { Line("splash", "loaded"); });
     splashHidden = engine::Subscription<>(game::SplashScreen::OnGameSceneLoad,
@@ -80,26 +87,39 @@ void Trace::AfterFrame() {
     PollHaptics();
 }
 
+// A window counts as shown from the frame its object appears and as hidden from the frame the
+// manager lets go of it (its hide animation may still run), so that a window shown and hidden
+// within one frame still leaves both lines.
 void Trace::PollWindows() {
-    std::map<const void*, std::string> now;
-    if (auto manager = engine.FindObjectOfType<game::WindowManager>()) {
-        for (const auto& window : manager->ActiveWindows()) {
-            if (window) {
-                now[window.Get()] = std::string(game::WindowTypeName(window->WindowType()));
+    auto manager = engine.FindObjectOfType<game::WindowManager>();
+    const auto live = engine.FindObjectsOfType<game::BaseWindow>();
+    auto isActive = [&](const engine::Handle<game::BaseWindow>& window) {
+        if (!manager) {
+            return false;
+        }
+        for (const auto& active : manager->ActiveWindows()) {
+            if (active == window) {
+                return true;
             }
         }
-    }
-    for (const auto& [id, name] : openWindows) {
-        if (!now.count(id)) {
-            Line("hide", name);
+        return false;
+    };
+    for (const auto& window : live) {
+        const bool known = std::any_of(windows.begin(), windows.end(), [&](const SeenWindow& seen) {
+            return seen.window == window;
+        });
+        if (!known) {
+            windows.push_back({window, std::string(game::WindowTypeName(window->WindowType()))});
+            Line("show", windows.back().name);
         }
     }
-    for (const auto& [id, name] : now) {
-        if (!openWindows.count(id)) {
-            Line("show", name);
+    for (auto& seen : windows) {
+        if (!seen.hidden && (!seen.window || !isActive(seen.window))) {
+            seen.hidden = true;
+            Line("hide", seen.name);
         }
     }
-    openWindows = std::move(now);
+    std::erase_if(windows, [](const SeenWindow& seen) { return seen.hidden && !seen.window; });
 }
 
 void Trace::PollBars() {

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstdio>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "game/board/ChunkTypes.h"
+#include "game/ui/windows/WindowType.h"
+
+namespace game {
+class BaseWindow;
+}
 
 namespace app {
 
@@ -37,7 +43,12 @@ class Trace {
     int coinBarState = -1;  // -1 unknown, 0 out, 1 in
     int progressBarState = -1;
     size_t hapticsSeen = 0;
-    std::map<const void*, std::string> openWindows;
+    struct SeenWindow {
+        engine::Handle<game::BaseWindow> window;
+        std::string name;
+        bool hidden = false;
+    };
+    std::vector<SeenWindow> windows;
 
     engine::Subscription<> created;
     engine::Subscription<game::ChunkType> initialized;
@@ -45,6 +56,7 @@ class Trace {
     engine::Subscription<bool, game::ChunkType, int, bool, float> ended;
     engine::Subscription<int> coins;
     engine::Subscription<std::string, std::string> ads;
+    engine::Subscription<game::WindowType, int> claimed;
     engine::Subscription<> splashLoaded;
     engine::Subscription<> splashHidden;
 };

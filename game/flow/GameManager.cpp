@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
@@ -32,6 +33,16 @@ void GameManager::Awake() {
         });
     levelStarted =
         engine::Subscription<>(LevelManager::OnLevelStarted, [this] { OnLevelStarted(); });
+    reviveReborn =
+        engine::Subscription<>(BaseReviveWindow::OnReborn, [this] { ReviveWindowOnReborn(); });
+    reviveRestart =
+        engine::Subscription<>(BaseReviveWindow::OnRestart, [this] { ReviveWindowOnRestart(); });
+    claimClicked = engine::Subscription<WindowType, int>(
+        BaseEndLevelWindow::OnClaimClicked, [this](WindowType windowType, int coinsCount) {
+            EndLevelWindowOnClaimClicked(windowType, coinsCount);
+        });
+    gameRestart =
+        engine::Subscription<>(BaseGameWindow::OnRestart, [this] { GameWindowOnRestart(); });
 }
 
 void GameManager::OnDestroy() {
@@ -49,11 +60,26 @@ void GameManager::OnLevelCreated() {
     WindowManager& windows = WindowManager::Instance();
     windows.ShowProgressBar();
     windows.HideCoinBar(false);
-    windows.Hide(lastScreenType,
-                 [] { WindowManager::Instance().ShowWindow(WindowType::MenuScreen); });
+    // The level starts as soon as it is made, often while the last end window is still
+    // hiding: the start waits for the menu, or the menu would open over the game window and
+    // stay there for the whole level.
+    isMenuPending = true;
+    windows.Hide(lastScreenType, [self = engine::HandleOf(this)] {
+        WindowManager::Instance().ShowWindow(WindowType::MenuScreen);
+        if (self) {
+            self->isMenuPending = false;
+            if (std::exchange(self->isStartPending, false)) {
+                self->OnLevelStarted();
+            }
+        }
+    });
 }
 
 void GameManager::OnLevelStarted() {
+    if (isMenuPending) {
+        isStartPending = true;
+        return;
+    }
     WindowManager::Instance().Hide(WindowType::MenuScreen, [] {
         WindowManager::Instance().ShowWindow(WindowType::GameScreen);
     });

@@ -32,6 +32,9 @@ class GameManager : public Singleton<GameManager> {
     void GameWindowOnRestart();
 
     WindowType lastScreenType = WindowType::MenuScreen;
+    // Between a level's creation and the menu's opening; a start meanwhile waits for it.
+    bool isMenuPending = false;
+    bool isStartPending = false;
 
     engine::Subscription<> levelCreated;
     engine::Subscription<bool, ChunkType, int, bool, float> levelEnded;

@@ -190,6 +190,20 @@ TEST_F(GameManagerTest, AFailedLevelWithReviveOpensReviveWithThePercent) {
     EXPECT_EQ(flow->LastScreenType(), WindowType::LoseScreen);
 }
 
+// The level starts in the frame it is made, while the last end window is still hiding.
+TEST_F(GameManagerTest, AStartDuringTheEndWindowsHideWaitsForTheMenu) {
+    StartLevel();
+    WinLevel(1);
+    Run(1.0f);
+    LevelManager::OnLevelCreated.Raise();
+    LevelManager::OnLevelStarted.Raise();
+    EXPECT_FALSE(Open(WindowType::GameScreen));
+    Run(0.25f);
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen})
+        << "the menu opened and closed again; it does not stay over the game";
+}
+
 TEST_F(GameManagerTest, KeyWOpensABonusWindowWithAHundredCoinsOnTop) {
     StartLevel();
     engine::InputSystem::Inject().KeyDown(engine::KeyCode::W);

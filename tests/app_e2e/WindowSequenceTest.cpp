@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/GameSession.h"
+#include "app/Trace.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "engine/settings/StoredSettings.h"
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+
+struct TraceLine {
+    float time = 0;
+    std::string text;  // what and details
+};
+
+std::vector<TraceLine> Parse(const std::string& text) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(text);
+    std::string word;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        TraceLine parsed;
+        fields >> word >> parsed.time;
+        std::getline(fields >> std::ws, parsed.text);
+        lines.push_back(parsed);
+    }
+    return lines;
+}
+
+class WindowSequenceTest : public ::testing::Test {
+  protected:
+    // Index of the first line at or after `from` that starts with `prefix`; fails the test
+    // when there is none.
+    size_t Find(const std::string& prefix, size_t from) {
+        for (size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].text.rfind(prefix, 0) == 0) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no \"" << prefix << "\" after line " << from << "\n" << traceText;
+        return lines.size();
+    }
+
+    std::string traceText;
+    std::vector<TraceLine> lines;
+};
+
+// Two levels on a fresh data folder, read from the trace as an outside check would.
+TEST_F(WindowSequenceTest, TwoLevelsGoThroughTheirScreensInOrder) {
+    engine::Resources::Reset();
+    engine::ComponentRegistry::ResetDefault();
+    const char* tmp = std::getenv("PW_TEST_TMP");
+    app::Options options;
+    options.dataDir = std::filesystem::path(tmp ? tmp : "/tmp") / "window_sequence";
+    std::filesystem::remove_all(options.dataDir);
+    options.seed = 3;
+
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    ASSERT_NE(out, nullptr);
+    {
+        app::GameSession session;
+        ASSERT_TRUE(session.Start(options, false));
+        app::Trace trace(session.Engine(), out);
+        app::Autoplayer player(session.Engine(), STEP);
+        player.SetAfterFrame([&trace] { trace.AfterFrame(); });
+        ASSERT_TRUE(player.WaitForSplash(60.0f));
+        auto level = player.WaitForNextLevel(nullptr, 30.0f);
+        for (int played = 0; played < 2; ++played) {
+            ASSERT_TRUE(level) << played;
+            ASSERT_TRUE(player.Play(level).won) << played;
+            level = player.WaitForNextLevel(level, 60.0f);
+        }
+        ASSERT_TRUE(level) << "a third level follows the second claim";
+        // The menu of the third level.
+        for (int i = 0; i < 60; ++i) {
+            session.Engine().Step(STEP);
+            trace.AfterFrame();
+        }
+        EXPECT_EQ(engine::StoredSettings::Current().GetInt("last_completed_level", 0), 2);
+    }
+    std::fclose(out);
+    traceText.assign(buffer, size);
+    std::free(buffer);
+    lines = Parse(traceText);
+
+    size_t at = Find("level created 1", 0);
+    at = Find("show MenuScreen", at);
+    for (int number = 1; number <= 2; ++number) {
+        const std::string n = std::to_string(number);
+        at = Find("show GameScreen", at);
+        const size_t ended = Find("level ended " + n + " won", at);
+        // The last part move came before the win delay of the level manager.
+        size_t lastMove = ended;
+        while (lastMove > at && lines[lastMove].text.rfind("haptic", 0) != 0) {
+            --lastMove;
+        }
+        EXPECT_GE(lines[ended].time - lines[lastMove].time, 2.0f - 0.05f) << "level " << n;
+        const size_t coinBar = Find("coinbar in", ended);
+        const size_t progressOut = Find("progressbar out", ended);
+        const size_t win = Find("show WinScreen", ended);
+        EXPECT_LT(coinBar, win);
+        EXPECT_LT(progressOut, win);
+        EXPECT_GT(lines[win].time - lines[ended].time, 0.0f) << "the game window closes first";
+        const size_t credited = Find("coins", win);
+        const size_t claim = Find("claim WinScreen", credited);
+        at = Find("level created " + std::to_string(number + 1), claim);
+        at = Find("show MenuScreen", at);
+    }
+    // No interstitial and no rate prompt on levels 1 and 2.
+    EXPECT_EQ(traceText.find("interstitial"), std::string::npos);
+    EXPECT_EQ(traceText.find("RateUs"), std::string::npos);
+}
+
+}  // namespace
