@@ -28,6 +28,7 @@ class HouseAdOverlay : public engine::Component {
     // What the close button does; also for tests and the autoplay.
     void Close();
     void ClickPicture();
+    engine::Handle<engine::Button> CloseButton() const { return closeButton; }
 
   protected:
     void Update() override;
