@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "game/presentation/pathfinding/Grid.h"
+#include "game/presentation/pathfinding/GridGizmos.h"
 #include "game/presentation/pathfinding/Heap.h"
 #include "game/presentation/pathfinding/PathInfo.h"
 #include "game/presentation/pathfinding/PathRequestManager.h"
@@ -139,6 +140,30 @@ TEST_F(PathFixture, BlurOnAGridNarrowerThanItsWindowStaysInside) {
     grid->BlurPenaltyMap(3);
     // Cell 0 is counted 4 times and cell 1 3 times, in both passes of the clamped window.
     EXPECT_EQ(grid->GetNode(0, 0).movementPenalty, 28);
+}
+
+TEST_F(PathFixture, TheDebugDrawingHasAQuadPerCellRedWhereBlockedAndShadedByPenalty) {
+    width = 4;
+    height = 3;
+    Block(1, 1);
+    Build();
+    // One expensive corner, blurred: the highest penalty stays in that corner.
+    grid->GetNode(3, 2).movementPenalty = 490;
+    grid->BlurPenaltyMap(1);
+    auto gizmos = engine::SceneObject::Create("Cells")->AddComponent<GridGizmos>();
+    gizmos->grid = grid;
+    gizmos->alpha = 0.5f;
+    gizmos->Rebuild();
+    const auto& mesh = *gizmos->CellMesh();
+    ASSERT_EQ(mesh.positions.size(), 4u * 12u);
+    ASSERT_EQ(mesh.subMeshes.at(0).size(), 6u * 12u);
+    // Cells run x-major: cell (1, 1) is the fifth quad, (0, 0) the first, (3, 2) the last.
+    EXPECT_EQ(mesh.colors[4 * 4], engine::Color(1.0f, 0.1f, 0.1f, 0.9f));
+    EXPECT_EQ(grid->GetNode(0, 0).movementPenalty, grid->PenaltyMin());
+    EXPECT_EQ(mesh.colors[0], engine::Color(1.0f, 1.0f, 1.0f, 0.5f)) << "lowest penalty: white";
+    EXPECT_EQ(grid->GetNode(3, 2).movementPenalty, grid->PenaltyMax());
+    EXPECT_EQ(mesh.colors.back(), engine::Color(0.0f, 0.0f, 0.0f, 0.5f)) << "highest: black";
+    EXPECT_FLOAT_EQ(mesh.positions[0].y, 0.03f);
 }
 
 TEST(GetDistance, StraightStepsCostTenAndDiagonalsFourteen) {

@@ -3,6 +3,7 @@
 #include "game/presentation/lines/LineDemo.h"
 #include "game/presentation/lines/LineDrawer.h"
 #include "game/presentation/pathfinding/Grid.h"
+#include "game/presentation/pathfinding/GridGizmos.h"
 #include "game/presentation/pathfinding/PathDemo.h"
 #include "game/presentation/pathfinding/PathRequestManager.h"
 #include "game/presentation/pathfinding/Pathfinding.h"
@@ -21,6 +22,7 @@ void RegisterPresentationToolComponents(engine::ComponentRegistry& registry) {
     registry.Register<LineDrawer>();
     registry.Register<LineDemo>();
     registry.Register<Grid>();
+    registry.Register<GridGizmos>();
     registry.Register<Pathfinding>();
     registry.Register<PathRequestManager>();
     registry.Register<Unit>();
