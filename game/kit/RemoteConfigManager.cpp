@@ -180,7 +180,9 @@ engine::Routine RemoteConfigManager::initRoutine() {
             TavKit::trackEvent("config_loaded", "network");
             std::string error;
             if (!engine::WriteTextFileAtomically(CacheFile(appKey, version), body, &error)) {
-                TavKit::DebugLog("Cannot cache the configuration: " + error);
+                // The copy in use stays; the next start falls back to the older cache.
+                TavKit::trackEventWithoutInit("rcm_initRoutine_exception: ",
+                                              FailureText(error, body));
             }
         }
     } else {

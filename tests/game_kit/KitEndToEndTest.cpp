@@ -14,8 +14,8 @@
 
 namespace {
 
-using kit_test::ConfigServerProcess;
-using kit_test::KitProcess;
+using kit_start::ConfigServerProcess;
+using kit_start::KitProcess;
 
 // The shipped configuration's application key (content/TavKitSettings.asset.json).
 constexpr const char* SHIPPED_APP_KEY = "pcwpzle";

@@ -20,7 +20,7 @@
 #include "game/kit/TavKit.h"
 #include "tools/servers/ConfigService.h"
 
-namespace kit_test {
+namespace kit_start {
 
 inline constexpr const char* APP_KEY = "testkit";
 inline constexpr float STEP = 1.0f / 60.0f;
@@ -121,4 +121,4 @@ class KitFixture : public ::testing::Test {
 // Nothing listens on port 1 of the loopback: the request is refused at once.
 inline constexpr const char* REFUSED_URL = "http://127.0.0.1:1";
 
-}  // namespace kit_test
+}  // namespace kit_start

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace kit_test {
+namespace kit_start {
 
 // A program of ours run as its own process, its standard output read line by line (its
 // standard error goes to /dev/null). Ended with SIGTERM when the object goes.
@@ -141,4 +141,4 @@ class ConfigServerProcess {
     int port = 0;
 };
 
-}  // namespace kit_test
+}  // namespace kit_start

@@ -14,7 +14,7 @@ namespace {
 
 using game::TavKit;
 using game::TavKitController;
-using kit_test::KitFixture;
+using kit_start::KitFixture;
 using Kind = servers::ServerFault::Kind;
 
 const std::string NETWORK_COPY = R"({"runtime": {"status": 1, "segment": 2},
@@ -44,7 +44,7 @@ TEST_F(KitStartUpTest, FirstStartWithoutServiceOrShippedCopyIsInitializedAfterFi
 }
 
 TEST_F(KitStartUpTest, StartsOnceAndKeepsItsObjectAcrossScenes) {
-    BeginRun(kit_test::REFUSED_URL);
+    BeginRun(kit_start::REFUSED_URL);
     ASSERT_TRUE(TavKit::instance);
     EXPECT_EQ(TavKit::instance->Owner().Name(), "[TavKit]");
     EXPECT_EQ(TavKit::instance->Owner().GetScene(), &engine->PersistentScene());
@@ -53,7 +53,7 @@ TEST_F(KitStartUpTest, StartsOnceAndKeepsItsObjectAcrossScenes) {
     again.appKey = "another";
     TavKit::init(again);
     EXPECT_EQ(TavKit::instance, first);
-    EXPECT_EQ(TavKit::config.appKey, kit_test::APP_KEY);
+    EXPECT_EQ(TavKit::config.appKey, kit_start::APP_KEY);
     // A refused connection does not wait for the deadline.
     EXPECT_LT(StepUntilInitialized(), 1.0);
     EXPECT_TRUE(game::RuntimeInfoManager::isReady);
@@ -75,24 +75,33 @@ TEST_F(KitStartUpTest, NetworkCopyIsCachedAndUsedByTheNextStartWithoutNetwork) {
     EXPECT_EQ(TavKit::remoteConfig.runtime.segment, 2);
     EXPECT_EQ(Cached(), NETWORK_COPY) << "the body is cached unchanged";
 
-    BeginRun(kit_test::REFUSED_URL);
+    BeginRun(kit_start::REFUSED_URL);
     EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 7) << "the cached copy, from init on";
     StepUntilInitialized();
     EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 7);
     EXPECT_NE(TavKit::remoteConfig.findAdsPlace("ad_rewarded_revive"), nullptr);
 }
 
+TEST_F(KitStartUpTest, AnswerThatCannotBeCachedIsStillUsed) {
+    Serve(NETWORK_COPY);
+    std::filesystem::create_directories(CacheFile());  // nothing can replace a folder
+    auto service = StartService();
+    Run(UrlOf(*service));
+    EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 7);
+    EXPECT_TRUE(std::filesystem::is_directory(CacheFile()));
+}
+
 TEST_F(KitStartUpTest, ShippedCopyServesWhenTheCacheIsMissingOrDoesNotParse) {
     Ship(SHIPPED_COPY);
-    Run(kit_test::REFUSED_URL);
+    Run(kit_start::REFUSED_URL);
     EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 5);
 
     Write(CacheFile(), "{\"game_settings\": {\"levels_between_bonus_level\": 9");
-    Run(kit_test::REFUSED_URL);
+    Run(kit_start::REFUSED_URL);
     EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 5);
 
     Write(CacheFile(), "{\"game_settings\": {\"levels_between_bonus_level\": 9}}");
-    Run(kit_test::REFUSED_URL);
+    Run(kit_start::REFUSED_URL);
     EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 9);
 }
 
@@ -157,7 +166,7 @@ TEST_F(KitStartUpTest, RequestAddressEncodesEveryQueryValue) {
 
 TEST_F(KitStartUpTest, GameValuesSetByTestsSurviveTheLaterStages) {
     Ship(SHIPPED_COPY);
-    BeginRun(kit_test::REFUSED_URL);
+    BeginRun(kit_start::REFUSED_URL);
     game::TavKitGameConfig values;
     values.is_fixed_control = 1;
     TavKit::SetGameConfig(values);

@@ -14,7 +14,7 @@ namespace {
 using game::Storage;
 using game::TavKit;
 using game::TavKitController;
-using kit_test::KitFixture;
+using kit_start::KitFixture;
 
 using KitStoredRecordTest = KitFixture;
 
@@ -74,11 +74,11 @@ TEST_F(KitStoredRecordTest, RevokeChangesTheRecordOnlyWhenTheStatusIsNotZero) {
 }
 
 TEST_F(KitStoredRecordTest, VendorIdentifierIsMadeOnceAndKept) {
-    Run(kit_test::REFUSED_URL);
+    Run(kit_start::REFUSED_URL);
     const std::string idfv = TavKit::runtimeInfo.idfv;
     EXPECT_EQ(idfv.size(), 36u);
     EXPECT_EQ(StoredJson().value("idfv", ""), idfv);
-    Run(kit_test::REFUSED_URL);
+    Run(kit_start::REFUSED_URL);
     EXPECT_EQ(TavKit::runtimeInfo.idfv, idfv);
 }
 
