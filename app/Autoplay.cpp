@@ -12,6 +12,7 @@
 #include "game/board/TouchManager.h"
 #include "game/flow/splash/SplashScreen.h"
 #include "game/kit/AbTestController.h"
+#include "game/kit/ads/HouseAdOverlay.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/windows/BaseEndLevelWindow.h"
 #include "game/ui/windows/BaseReviveWindow.h"
@@ -137,6 +138,10 @@ bool Autoplayer::AnswerWindows() {
     }
     auto manager = engine.FindObjectOfType<game::WindowManager>();
     if (!manager || game::TouchManager::IsInputDisabled()) {
+        return false;
+    }
+    // A player waits for an advertisement to end rather than tapping on it.
+    if (engine.FindObjectOfType<game::HouseAdOverlay>()) {
         return false;
     }
     auto usable = [](const engine::Handle<engine::Button>& button) {
