@@ -83,7 +83,11 @@ void ObjectPart::SetIsLocked(bool value) {
         StartFill(settings);
         StartBounce(settings);
     }
+    const bool locking = value && !isLocked;
     isLocked = value;
+    if (locking) {
+        OnPartLocked.Raise();
+    }
 }
 
 void ObjectPart::StartFill(const ObjectPartSettings& settings) {

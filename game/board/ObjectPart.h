@@ -41,6 +41,8 @@ class ObjectPart : public engine::Component, public engine::PointerHandler {
     bool IsLocked() const { return isLocked; }
     // Locking fills the part with its colours and bounces it; unlocking only clears the flag.
     void SetIsLocked(bool value);
+    // A part locked in its home slot (fixed control); content binds its sound to it.
+    static inline engine::Event<> OnPartLocked;
 
     // Where the pointer ray of the main camera meets the board plane; (0, 0, 0) on a miss.
     engine::Vector3 MouseWorldPosition() const;

@@ -4,6 +4,7 @@
 #include "engine/core/EventBindings.h"
 #include "game/board/DragController.h"
 #include "game/board/Level.h"
+#include "game/board/ObjectPart.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/haptics/HapticController.h"
 #include "game/flow/haptics/HapticsManager.h"
@@ -24,6 +25,7 @@ namespace {
 void RegisterBindings(engine::EventBindings& bindings) {
     bindings.RegisterStaticEvent("Level.OnObjectPlaceChanged", Level::OnObjectPlaceChanged);
     bindings.RegisterStaticEvent("Level.OnFinishAnimation", Level::OnFinishAnimation);
+    bindings.RegisterStaticEvent("ObjectPart.OnPartLocked", ObjectPart::OnPartLocked);
     bindings.RegisterStaticEvent("LevelManager.OnLevelCreated", LevelManager::OnLevelCreated);
     bindings.RegisterStaticEvent("LevelManager.OnLevelStarted", LevelManager::OnLevelStarted);
     bindings.RegisterStaticEvent("LevelManager.OnLevelEnded", LevelManager::OnLevelEnded);
