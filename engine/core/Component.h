@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/ComponentType.h"
@@ -16,8 +18,10 @@ class SceneObject;
 class Engine;
 
 // Declares what every concrete component needs: its type name (used in content files
-// and for singleton objects), a factory for instantiate and its type id for look-up (a
-// subclass that does not declare its own falls back to the slower id of its dynamic type).
+// and for singleton objects), a factory for instantiate, its type id for look-up (a
+// subclass that does not declare its own falls back to the slower id of its dynamic type)
+// and whether it has per-frame steps (a class that declares neither Update nor LateUpdate
+// is left out of the frame loop once started).
 #define PW_COMPONENT(Type)                                                           \
   public:                                                                            \
     static constexpr std::string_view TYPE_NAME = #Type;                             \
@@ -30,6 +34,12 @@ class Engine;
     ::engine::ComponentTypeId ConcreteTypeId() const override {                      \
         return &typeid(*this) == &typeid(Type) ? ::engine::ComponentTypeIdOf<Type>() \
                                                : Component::ConcreteTypeId();        \
+    }                                                                                \
+    bool HasFrameSteps() const override {                                            \
+        using Step = void (::engine::Component::*)();                                \
+        return &typeid(*this) != &typeid(Type) ||                                    \
+               !std::is_same_v<decltype(&Type::Update), Step> ||                     \
+               !std::is_same_v<decltype(&Type::LateUpdate), Step>;                   \
     }                                                                                \
                                                                                      \
   private:
@@ -60,6 +70,8 @@ class Component : public Object {
     virtual ComponentTypeId ConcreteTypeId() const {
         return detail::ComponentTypeIdOfDynamic(typeid(*this));
     }
+    // Whether the class may do anything in Update or LateUpdate.
+    virtual bool HasFrameSteps() const { return true; }
     Handle<SceneObject> GameObject() const;
 
     bool Enabled() const { return enabledSelf; }

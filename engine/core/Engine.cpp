@@ -115,6 +115,13 @@ void Engine::Step(float deltaTime) {
                 continue;
             }
         }
+        if (!component->HasFrameSteps()) {
+            // Started, with nothing to do per frame: out of the loop until enabled again.
+            registry[i] = nullptr;
+            component->registryIndex = static_cast<size_t>(-1);
+            ++registryHoles;
+            continue;
+        }
         Dispatch(*component, "Update", [&] { component->Update(); });
     }
 

@@ -31,7 +31,9 @@ class EngineSystem {
 //   1. the clock advances by the step (scaled by the time scale)
 //   2. systems: FrameBegin (input is read, pointer callbacks are sent)
 //   3. update phase: Start for components not started yet, then Update, in the order the
-//      components were enabled; components enabled during this phase wait for the next
+//      components were enabled; components enabled during this phase wait for the next;
+//      a started component whose class has neither Update nor LateUpdate leaves the loop
+//      (until it is enabled again), so idle objects cost a frame nothing
 //   4. routines are resumed whose wait is over
 //   5. systems: AfterRoutines (tweens step)
 //   6. LateUpdate
