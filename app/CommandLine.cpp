@@ -29,6 +29,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                    "headless: write a PNG of the main camera when the run ends");
     cli.add_option("--frames", options.frames, "headless without autoplay: frames to run")
         ->check(CLI::Range(1, 1000000));
+    cli.add_flag("--stats", options.stats,
+                 "headless: print the frames' processor time (first frame left out) at the end");
     cli.add_flag("--windowed", options.windowed, "--autoplay in a window instead of headless");
     cli.add_flag("--trace", options.trace,
                  "headless: print a line per window, level, advertisement and kit event");

@@ -22,6 +22,8 @@ struct Options {
     std::filesystem::path snapshot;
     // Headless without autoplay: frames to run.
     int frames = 600;
+    // Headless: print the frames' processor time at the end of the run.
+    bool stats = false;
     // Headless: one line per window, level, advertisement and kit event on standard output.
     bool trace = false;
     // --autoplay in the window (real clock for sound, real pictures) instead of headless.

@@ -8,6 +8,7 @@
 #include "app/Trace.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/FrameStats.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Screen.h"
 #include "engine/net/HttpClient.h"
@@ -106,6 +107,16 @@ bool WriteSnapshot(const Options& options) {
     return true;
 }
 
+// Prints the frame statistics when the run ends, whichever way it ends.
+struct StatsAtEnd {
+    const engine::FrameStats* stats = nullptr;
+    ~StatsAtEnd() {
+        if (stats) {
+            std::printf("%s\n", stats->SummaryLine().c_str());
+        }
+    }
+};
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -120,6 +131,11 @@ int RunHeadless(const Options& options) {
     // No one is there to close an advertisement.
     game::SetHouseAdsCloseByThemselves(true);
     engine.AddSystem(std::make_unique<KitStartReport>());
+    StatsAtEnd statsAtEnd;
+    if (options.stats) {
+        statsAtEnd.stats = &static_cast<engine::FrameStats&>(
+            engine.AddSystem(std::make_unique<engine::FrameStats>()));
+    }
     if (options.autoplay <= 0) {
         std::unique_ptr<Trace> trace;
         if (options.trace) {

@@ -83,7 +83,7 @@ class SceneLoader final : public EngineSystem {
     std::vector<AsyncLoad> asyncLoads;
     std::int64_t lastEndedFrame = 0;
     float minimumAsyncLoadTime = 0.0f;
-    double frameBudgetMilliseconds = 4.0;
+    double frameBudgetMilliseconds = 2.0;
 };
 
 }  // namespace engine
