@@ -466,6 +466,11 @@ TEST_F(UnitFixture, PlansAgainWhenTheTargetMovesAndSurvivesItsOwnDestruction) {
     }
     ASSERT_NE(unit->CurrentPath(), nullptr);
     EXPECT_EQ(unit->CurrentPath()->LookPoints().back().z, CellCentre(4, 24).z);
+    // A failed answer, or one without waypoints, keeps the route being followed.
+    const PathInfo* followed = unit->CurrentPath();
+    unit->OnPathFound({}, true);
+    unit->OnPathFound({CellCentre(1, 1)}, false);
+    EXPECT_EQ(unit->CurrentPath(), followed);
     // A route asked for and then the unit gone: the answer finds no one and harms nothing.
     target->SetPosition(CellCentre(20, 20));
     for (int frame = 0; frame < 12; ++frame) {

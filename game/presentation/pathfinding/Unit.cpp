@@ -79,7 +79,8 @@ engine::Routine Unit::UpdatePath() {
 }
 
 void Unit::OnPathFound(const std::vector<engine::Vector3>& waypoints, bool pathSuccessful) {
-    if (!pathSuccessful) {
+    // A route with no waypoint has nothing to follow.
+    if (!pathSuccessful || waypoints.empty()) {
         return;
     }
     pathInfo = std::make_unique<PathInfo>(waypoints, Owner().Position(), turnDst, stoppingDst);
