@@ -34,7 +34,6 @@ struct PreviewRun {
     std::function<void(SceneObject& copy)> started;
 };
 bool RenderPrefabToPng(std::string_view resourcePath, const std::filesystem::path& outPath,
-                       int width, int height, const PreviewRun& run,
-                       std::string* error = nullptr);
+                       int width, int height, const PreviewRun& run, std::string* error = nullptr);
 
 }  // namespace engine

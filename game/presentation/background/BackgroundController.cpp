@@ -36,8 +36,9 @@ void BackgroundController::Awake() {
             [this](const BackgroundSprite& sprite, const BackgroundObjectList& objects) {
                 LevelOnBackgroundChanged(sprite, objects);
             });
-    debugWindowOnNeedSetDefaultBackground = engine::Subscription<>(
-        DebugWindow::OnNeedSetDefaultBackground, [this] { DebugWindowOnNeedSetDefaultBackground(); });
+    debugWindowOnNeedSetDefaultBackground =
+        engine::Subscription<>(DebugWindow::OnNeedSetDefaultBackground,
+                               [this] { DebugWindowOnNeedSetDefaultBackground(); });
 }
 
 void BackgroundController::OnDestroy() {
