@@ -6,10 +6,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/UrlOpener.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/TouchManager.h"
 #include "game/kit/TavKit.h"
@@ -17,7 +20,10 @@
 #include "game/levels/ProgressManager.h"
 #include "game/ui/coins/CoinBar.h"
 #include "game/ui/coins/CoinController.h"
+#include "game/ui/windows/BaseEndLevelWindow.h"
+#include "game/ui/windows/BaseReviveWindow.h"
 #include "game/ui/windows/BaseWindow.h"
+#include "game/ui/windows/RateUsWindow.h"
 #include "game/ui/windows/WindowManager.h"
 
 namespace {
@@ -66,6 +72,33 @@ class MainSceneTest : public ::testing::Test {
         }
     }
 
+    // Presses and releases the pointer on the control's centre.
+    void Click(const engine::Component& control) {
+        auto rect = control.GetComponent<engine::RectTransform>();
+        ASSERT_TRUE(rect);
+        rect->UpdateLayoutChain();
+        const engine::Vector2 centre = rect->ScreenRect().Center();
+        engine::InputSystem::Inject().PointerDown(centre);
+        Run(STEP);
+        engine::InputSystem::Inject().PointerUp(centre);
+        Run(STEP);
+    }
+    // Shows the committed window of the type through the manager, after the level's own
+    // windows are out of the way.
+    template <class W>
+    engine::Handle<W> Open(game::WindowType type, std::shared_ptr<game::BaseWindowInfo> info) {
+        manager->Hide(game::WindowType::MenuScreen);
+        manager->Hide(game::WindowType::GameScreen);
+        Run(1.0f);
+        manager->ShowWindow(type, std::move(info));
+        for (const auto& window : manager->ActiveWindows()) {
+            if (window->WindowType() == type) {
+                return window.template As<W>();
+            }
+        }
+        return nullptr;
+    }
+
     app::Options options;
     app::GameSession session;
     engine::Handle<game::WindowManager> manager;
@@ -108,6 +141,73 @@ TEST_F(MainSceneTest, CoinsFlyIntoTheBarAndAreCredited) {
     EXPECT_EQ(bar->coinText->text, std::to_string(before + 50));
     EXPECT_EQ(manager->coinController->Owner().ChildCount(), 0u);
     EXPECT_FALSE(game::TouchManager::IsInputDisabled());
+}
+
+TEST_F(MainSceneTest, CommittedWinWindowClaimsItsCoins) {
+    auto& progress = game::ProgressManager::Instance();
+    const int before = progress.CoinsCount();
+    std::vector<int> claims;
+    engine::Subscription<game::WindowType, int> claimed(
+        game::BaseEndLevelWindow::OnClaimClicked,
+        [&](game::WindowType, int coins) { claims.push_back(coins); });
+    auto info = std::make_shared<game::EndLevelInfo>();
+    info->coinsCount = 30;
+    auto window = Open<game::BaseWinWindow>(game::WindowType::WinScreen, info);
+    ASSERT_TRUE(window);
+    Run(1.5f);
+    EXPECT_EQ(window->coinText->text, "30");
+    Click(*window->claimButton->button);
+    Run(3.0f);
+    EXPECT_EQ(claims, std::vector<int>{30});
+    EXPECT_EQ(progress.CoinsCount(), before + 30);
+}
+
+TEST_F(MainSceneTest, CommittedReviveWindowRestartsAfterItsLock) {
+    int restarts = 0;
+    engine::Subscription<> restarted(game::BaseReviveWindow::OnRestart, [&] { ++restarts; });
+    auto info = std::make_shared<game::ReviveWindowInfo>();
+    info->percent = 0.457f;
+    auto window = Open<game::BaseReviveWindow>(game::WindowType::ReviveScreen, info);
+    ASSERT_TRUE(window);
+    EXPECT_NE(window->percentText->text.find("45"), std::string::npos);
+    Run(0.8f);
+    Click(*window->restartButton);
+    EXPECT_EQ(restarts, 0);
+    Run(1.2f);
+    Click(*window->restartButton);
+    EXPECT_EQ(restarts, 1);
+    Run(6.0f);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(window);
+}
+
+TEST_F(MainSceneTest, CommittedRateUsOpensTheStorePageForFiveStars) {
+    engine::RecordingUrlOpener opener;
+    engine::UrlOpener::SetCurrent(&opener);
+    bool closed = false;
+    manager->Hide(game::WindowType::MenuScreen);
+    manager->Hide(game::WindowType::GameScreen);
+    Run(1.0f);
+    manager->ShowRateUs([&](bool shown) { closed = shown; });
+    engine::Handle<game::RateUsWindow> window;
+    for (const auto& w : manager->ActiveWindows()) {
+        if (!window) {
+            window = w.As<game::RateUsWindow>();
+        }
+    }
+    ASSERT_TRUE(window);
+    Run(1.5f);
+    ASSERT_EQ(window->starsButton.size(), 5u);
+    Click(*window->starsButton[4]);
+    EXPECT_EQ(window->CurrentRate(), 5);
+    Run(1.0f);
+    Click(*window->rateButton);
+    Run(1.0f);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(opener.Opened(),
+              std::vector<std::string>{
+                  "https://play.google.com/store/apps/details?id=com.piecewise.puzzle"});
+    engine::UrlOpener::SetCurrent(nullptr);
 }
 
 }  // namespace
