@@ -71,6 +71,9 @@ void BuiltContentTest::SetUpTestSuite() {
     ::testing::AddGlobalTestEnvironment(new RemoveBuiltContent(built));
     fs::copy(fs::path(PW_SOURCE_CONTENT_DIR) / "sources", built / "sources",
              fs::copy_options::recursive);
+    // The fonts are shipped as they are, not built; the windows name them.
+    fs::copy(fs::path(PW_SOURCE_CONTENT_DIR) / "Fonts", built / "Fonts",
+             fs::copy_options::recursive);
     firstBuild = Build(built);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "BuilderFixture.h"
 #include "tools/builder/Check.h"
@@ -14,6 +15,32 @@ using Json = nlohmann::ordered_json;
 
 Json& ChunkFields(Json& prefab) {
     return prefab["root"]["components"][0]["fields"];
+}
+
+// The fields of the window on a window asset's root.
+Json& WindowFields(Json& prefab) {
+    for (auto& component : prefab["root"]["components"]) {
+        if (component["fields"].contains("windowType")) {
+            return component["fields"];
+        }
+    }
+    throw std::runtime_error("no window on the root");
+}
+
+// Every reference to one asset replaced by another.
+void RenameAsset(Json& json, const std::string& from, const std::string& to) {
+    if (json.is_object()) {
+        if (json.contains("asset") && json["asset"] == from) {
+            json["asset"] = to;
+        }
+        for (auto& [key, value] : json.items()) {
+            RenameAsset(value, from, to);
+        }
+    } else if (json.is_array()) {
+        for (auto& value : json) {
+            RenameAsset(value, from, to);
+        }
+    }
 }
 
 // Spoils one file of a built folder.
@@ -88,6 +115,34 @@ const Spoiler SPOILERS[] = {
      "Generator.asset.json",
      [](Json& j) { j["fields"]["chunkPathsByGroups"].erase(4); },
      {"Generator.asset.json", "group E", "chunkPathsByGroups lacks"}},
+    {"WindowOfAnotherType",
+     "Windows/RateUs.prefab.json",
+     [](Json& j) { WindowFields(j)["windowType"] = 2; },
+     {"Windows/RateUs.prefab.json", "is a WinScreen window"}},
+    {"WindowTypeWithoutAsset",
+     "Windows/RateUs.prefab.json",
+     [](Json& j) { WindowFields(j)["windowType"] = 2; },
+     {"Windows/RateUs.prefab.json", "missing: the game shows a RateUs window"}},
+    {"WindowTypeWithTwoAssets",
+     "Windows/RateUs.prefab.json",
+     [](Json& j) { WindowFields(j)["windowType"] = 2; },
+     {"more than one WinScreen window asset", "Windows/WinScreen.prefab.json"}},
+    {"WindowNamesAMissingSprite",
+     "Windows/WinScreen.prefab.json",
+     [](Json& j) { RenameAsset(j, "UI/coin", "UI/no_such_picture"); },
+     {"Windows/WinScreen.prefab.json", "UI/no_such_picture", "does not exist"}},
+    {"WindowNamesAMissingFont",
+     "Windows/MenuScreen.prefab.json",
+     [](Json& j) { RenameAsset(j, "Fonts/Comfortaa-Bold", "Fonts/Gone"); },
+     {"Windows/MenuScreen.prefab.json", "Fonts/Gone", "does not exist"}},
+    {"WindowWithAMissingAnimation",
+     "Windows/GameScreen.prefab.json",
+     [](Json& j) { WindowFields(j)["animations"].push_back(nullptr); },
+     {"Windows/GameScreen.prefab.json", "animation 1 of the window is missing"}},
+    {"HudPieceNamesAMissingSprite",
+     "Hud/ProgressBar.prefab.json",
+     [](Json& j) { RenameAsset(j, "UI/bar_fill", "UI/gone"); },
+     {"Hud/ProgressBar.prefab.json", "UI/gone", "does not exist"}},
     {"GroupWithoutEndChunk",
      "Generator.asset.json",
      [](Json& j) { j["fields"]["endChunks"].erase(0); },

@@ -20,7 +20,6 @@
 #include "tools/builder/Catalogue.h"
 #include "tools/builder/ChunkAssembler.h"
 #include "tools/builder/ContentTypes.h"
-#include "tools/builder/EndWindowAssets.h"
 #include "tools/builder/HudAssets.h"
 #include "tools/builder/LevelAsset.h"
 #include "tools/builder/Presentation.h"
@@ -347,9 +346,6 @@ void Builder::Run() {
     WritePrefab(*MakeLevelPrefab(winEffect));
     WriteSettings(*MakeObjectPartSettings());
     WriteHud();
-    for (const auto& window : MakeEndWindows()) {
-        WritePrefab(*window);
-    }
     WritePresentation(sourcesDir);
     if (!report.errors.empty()) {
         return;

@@ -15,6 +15,7 @@
 #include "tools/builder/ChunkCheck.h"
 #include "tools/builder/ContentTypes.h"
 #include "tools/builder/ResourceScope.h"
+#include "tools/builder/WindowCheck.h"
 
 namespace content::builder {
 
@@ -274,6 +275,7 @@ CheckReport CheckContent(const std::filesystem::path& contentDir) {
     ResourceRootScope scope(contentDir);
     Checker checker(report);
     checker.Run();
+    report.windows = CheckWindowAssets(contentDir, report.problems);
     return report;
 }
 

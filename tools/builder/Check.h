@@ -7,8 +7,9 @@
 namespace content::builder {
 
 struct CheckReport {
-    int chunks = 0;  // chunk assets looked at
-    int paths = 0;   // catalogue paths looked at
+    int chunks = 0;   // chunk assets looked at
+    int paths = 0;    // catalogue paths looked at
+    int windows = 0;  // window assets looked at
     // "<file>: <problem>", file relative to the content folder.
     std::vector<std::string> problems;
 
@@ -20,7 +21,8 @@ struct CheckReport {
 // board, every part exactly once in both arrangements, columns ordered left to right with
 // their top part first, a collider and a renderer on every part, materials with both part
 // shader properties, a scrambled start), every group the sequence names holds enough chunks,
-// and the level asset and the lock settings load.
+// the level asset and the lock settings load, and the window assets hold together (see
+// CheckWindowAssets).
 CheckReport CheckContent(const std::filesystem::path& contentDir);
 
 }  // namespace content::builder

@@ -11,6 +11,7 @@
 #include "game/presentation/animation/LocalMoveAnimation.h"
 #include "game/presentation/animation/LoopScaleButtonAnimation.h"
 #include "game/presentation/animation/ScaleAnimation.h"
+#include "game/presentation/effects/EffectHandler.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
 #include "game/ui/buttons/HapticSettingsButton.h"
 #include "game/ui/coins/CoinAnimation.h"
@@ -22,6 +23,10 @@
 #include "game/ui/menu/BaseMenuWindow.h"
 #include "game/ui/menu/SkipButton.h"
 #include "game/ui/menu/Transition.h"
+#include "game/ui/windows/BaseEndLevelWindow.h"
+#include "game/ui/windows/BaseReviveWindow.h"
+#include "game/ui/windows/ClaimButton.h"
+#include "game/ui/windows/RateUsWindow.h"
 #include "game/ui/windows/WindowType.h"
 #include "tools/builder/Curves.h"
 #include "tools/builder/UiLayout.h"
@@ -51,8 +56,8 @@ std::string WindowPath(game::WindowType type) {
 }
 
 template <class W>
-engine::Handle<W> AddWindow(SceneObject& root, game::WindowType type) {
-    constexpr int WINDOW_OPEN_SOUND = static_cast<int>(game::GameSoundType::WindowOpen);
+engine::Handle<W> AddWindow(SceneObject& root, game::WindowType type,
+                            game::GameSoundType sound = game::GameSoundType::WindowOpen) {
     auto window = root.AddComponent<W>();
     window->windowType = type;
     // A window that opens is heard.
@@ -60,7 +65,7 @@ engine::Handle<W> AddWindow(SceneObject& root, game::WindowType type) {
     opened->eventName = engine::EventBinding::ENABLED_EVENT;
     opened->targetType = "SoundManger";
     opened->operation = "Play";
-    opened->argument = WINDOW_OPEN_SOUND;
+    opened->argument = static_cast<int>(sound);
     return window;
 }
 
@@ -409,6 +414,291 @@ std::shared_ptr<engine::Prefab> MakeFlyingCoin() {
     return Ui::MakePrefab(std::move(root), std::string(COIN_PATH));
 }
 
+// ---- End of a level ---------------------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeShine() {
+    auto root = std::make_unique<SceneObject>("Shine");
+    auto rect = root->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({560.0f, 560.0f});
+    Ui::Image(*root, "shine");
+    root->AddComponent<game::EffectHandler>()->destroyDelay = 0.0f;
+    auto pulse = root->AddComponent<game::LoopScaleButtonAnimation>();
+    pulse->beginScale = 0.92f;
+    pulse->endScale = 1.08f;
+    pulse->animationInfo = Animation(0.9f, Curves::EaseInOut());
+    pulse->delay = 0.0f;
+    return Ui::MakePrefab(std::move(root), std::string(SHINE_PATH));
+}
+
+// A dimmed screen that takes every touch, fading in and out.
+engine::Handle<game::FadeAnimation> Dim(SceneObject& root) {
+    Ui::Image(root, "", Ui::DIM, true);
+    return Fade(root, 0.0f, 0.25f);
+}
+
+// The ribbon with the window's title.
+SceneObject& Ribbon(SceneObject& parent, float y, engine::Handle<engine::UiText>& title,
+                    std::string text, int fontSize = 78) {
+    SceneObject& ribbon = Element(parent, "Ribbon", At(TOP, {0.0f, y}, {900.0f, 225.0f}));
+    Ui::Image(ribbon, "ribbon");
+    SceneObject& label = Element(ribbon, "Title", Ui::Stretch());
+    label.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 26.0f});
+    // No shadow copy: windows rewrite their titles.
+    title = Ui::Caption(label, std::move(text), fontSize, Ui::WHITE, false);
+    return ribbon;
+}
+
+struct EndWindowLook {
+    std::string name;
+    game::WindowType type;
+    std::string title;
+    std::string claim;
+    std::string_view claimFace;
+    int stars;  // bright stars over the panel
+    game::GameSoundType sound;
+};
+
+template <class W>
+std::shared_ptr<engine::Prefab> MakeEndWindow(const EndWindowLook& look,
+                                              const std::shared_ptr<engine::Prefab>& shine,
+                                              engine::Handle<engine::UiText>* titleField) {
+    auto root = Ui::Root(look.name);
+    auto window = AddWindow<W>(*root, look.type, look.sound);
+    auto dim = Dim(*root);
+
+    SceneObject& panel = Element(*root, "Panel", At(CENTRE, {0.0f, -60.0f}, {880.0f, 880.0f}));
+    Ui::Image(panel, "panel");
+    auto panelPop = Pop(panel, 0.05f, 0.4f);
+    engine::Handle<engine::UiText> title;
+    SceneObject& ribbon = Ribbon(panel, 40.0f, title, look.title);
+    auto ribbonPop = Pop(ribbon, 0.25f, 0.35f);
+    if (titleField) {
+        *titleField = title;
+    }
+
+    // Three stars over the ribbon, bright as many as the look says.
+    std::vector<engine::Handle<game::BaseAnimation>> starPops;
+    for (int i = 0; i < 3; ++i) {
+        const float x = (i - 1) * 190.0f;
+        const float y = i == 1 ? 250.0f : 200.0f;
+        const float side = i == 1 ? 210.0f : 170.0f;
+        SceneObject& star =
+            Element(panel, "Star" + std::to_string(i), At(TOP, {x, y}, {side, side}));
+        Ui::Image(star, i < look.stars ? "star_on" : "star_off");
+        starPops.push_back(Pop(star, 0.45f + 0.12f * static_cast<float>(i), 0.3f));
+    }
+
+    // The reward: the coin shines over its rays, the count beside it.
+    SceneObject& reward = Element(panel, "Reward", At(CENTRE, {0.0f, 20.0f}, {600.0f, 260.0f}));
+    SceneObject& shineSpot =
+        Element(reward, "ShineSpot", At(CENTRE, {-90.0f, 0.0f}, {10.0f, 10.0f}));
+    SceneObject& coin = Element(reward, "Coin", At(CENTRE, {-90.0f, 0.0f}, {190.0f, 190.0f}));
+    window->coinImage = Ui::Image(coin, "coin");
+    SceneObject& count = Element(reward, "Count", At(CENTRE, {110.0f, 0.0f}, {220.0f, 140.0f}));
+    window->coinText = Ui::Text(count, "0", 96, Ui::BROWN, engine::TextAnchor::MiddleLeft);
+    window->shineEffectGenerateInfo.effect = shine;
+    window->shineEffectGenerateInfo.isLoop = true;
+    window->shineEffectGenerateInfo.parent = shineSpot.Self();
+
+    SceneObject& claimObject =
+        TextButton(panel, "ClaimButton", At(BOTTOM, {0.0f, 150.0f}, {560.0f, 190.0f}),
+                   look.claimFace, look.claim, 70);
+    auto claim = claimObject.AddComponent<game::ClaimButton>();
+    claim->button = claimObject.GetComponent<engine::Button>();
+    // The caption text is the last text of the button (the first is its shadow).
+    auto texts = claimObject.GetComponentsInChildren<engine::UiText>(true);
+    claim->buttonText = texts.back();
+    auto pulse = claimObject.AddComponent<game::LoopScaleButtonAnimation>();
+    pulse->beginScale = 1.0f;
+    pulse->endScale = 1.06f;
+    pulse->animationInfo = Animation(0.6f, Curves::EaseInOut());
+    pulse->delay = 0.4f;
+    pulse->beginOnStart = false;
+    auto claimPop = Pop(claimObject, 0.6f, 0.35f);
+    window->claimButton = claim;
+
+    window->animations = {dim, panelPop, ribbonPop};
+    for (const auto& pop : starPops) {
+        window->animations.push_back(pop);
+    }
+    window->animations.push_back(claimPop);
+    return Ui::MakePrefab(std::move(root), WindowPath(look.type));
+}
+
+std::shared_ptr<engine::Prefab> MakeWinWindow(const std::shared_ptr<engine::Prefab>& shine) {
+    engine::Handle<engine::UiText> title;
+    auto prefab = MakeEndWindow<game::BaseWinWindow>(
+        {"WinScreen", game::WindowType::WinScreen, "LEVEL {0}", "CLAIM", "button_green", 3,
+         game::GameSoundType::WindowOpen}, shine,
+        &title);
+    prefab->Root().GetComponent<game::BaseWinWindow>()->winText = title;
+    return prefab;
+}
+
+std::shared_ptr<engine::Prefab> MakeLoseWindow(const std::shared_ptr<engine::Prefab>& shine) {
+    engine::Handle<engine::UiText> title;
+    auto prefab =
+        MakeEndWindow<game::BaseLoseWindow>({"LoseScreen", game::WindowType::LoseScreen,
+                                             "LEVEL FAILED", "TRY AGAIN", "button_orange", 0,
+         game::GameSoundType::Lose},
+                                            shine, &title);
+    prefab->Root().GetComponent<game::BaseLoseWindow>()->loseText = title;
+    return prefab;
+}
+
+std::shared_ptr<engine::Prefab> MakeBonusWindow(const std::shared_ptr<engine::Prefab>& shine) {
+    return MakeEndWindow<game::BaseBonusBaseEndWindow>(
+        {"BonusScreen", game::WindowType::BonusScreen, "BONUS LEVEL", "CLAIM", "button_green", 3,
+         game::GameSoundType::WindowOpen},
+        shine, nullptr);
+}
+
+// ---- Revive --------------------------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeReviveWindow() {
+    auto root = Ui::Root("ReviveScreen");
+    auto window = AddWindow<game::BaseReviveWindow>(*root, game::WindowType::ReviveScreen,
+                                                    game::GameSoundType::Lose);
+    auto dim = Dim(*root);
+    SceneObject& panel = Element(*root, "Panel", At(CENTRE, {0.0f, 0.0f}, {880.0f, 1040.0f}));
+    Ui::Image(panel, "panel");
+    auto panelPop = Pop(panel, 0.05f, 0.4f);
+    engine::Handle<engine::UiText> title;
+    SceneObject& ribbon = Ribbon(panel, 40.0f, title, "SECOND CHANCE", 66);
+    auto ribbonPop = Pop(ribbon, 0.25f, 0.35f);
+
+    SceneObject& percent = Element(panel, "Percent", At(TOP, {0.0f, -190.0f}, {760.0f, 90.0f}));
+    window->percentText = Ui::Text(percent, "{0}% DONE", 60, Ui::BROWN);
+
+    // The countdown ring: a tap on it continues too.
+    SceneObject& timer = Element(panel, "Timer", At(CENTRE, {0.0f, 60.0f}, {340.0f, 340.0f}));
+    Ui::Image(timer, "timer_back", Ui::WHITE, true);
+    window->continueCircleButton = timer.AddComponent<engine::Button>();
+    window->continueCircleButton->transition = engine::Selectable::Transition::None;
+    SceneObject& shadow = Element(timer, "Shadow", Ui::Stretch());
+    shadow.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -8.0f});
+    window->timerShadowImage = Ui::Image(shadow, "timer_ring", {0.55f, 0.2f, 0.12f, 0.35f});
+    SceneObject& ring = Element(timer, "Ring", Ui::Stretch());
+    window->timerImage = Ui::Image(ring, "timer_ring");
+    for (auto* image : {&window->timerShadowImage, &window->timerImage}) {
+        (*image)->type = engine::UiImage::Type::Filled;
+        (*image)->fillMethod = engine::UiImage::FillMethod::Radial360;
+        (*image)->fillOrigin = engine::UiImage::RADIAL_ORIGIN_TOP;
+        (*image)->fillClockwise = false;
+    }
+    SceneObject& heart = Element(timer, "Heart", At(CENTRE, {0.0f, 0.0f}, {200.0f, 200.0f}));
+    Ui::Image(heart, "heart", {1.0f, 1.0f, 1.0f, 0.35f});
+    SceneObject& seconds = Element(timer, "Seconds", Ui::Stretch());
+    window->timerText = Ui::Text(seconds, "5", 130, {0.79f, 0.27f, 0.17f, 1.0f});
+    auto timerPop = Pop(timer, 0.3f, 0.35f);
+
+    SceneObject& continueObject =
+        TextButton(panel, "ContinueButton", At(BOTTOM, {0.0f, 250.0f}, {600.0f, 190.0f}),
+                   "button_green", "", 64);
+    SceneObject& video =
+        Element(continueObject, "Video", At({0.0f, 0.5f}, {100.0f, 8.0f}, {96.0f, 96.0f}));
+    Ui::Image(video, "icon_video");
+    for (const auto& text : continueObject.GetComponentsInChildren<engine::UiText>(true)) {
+        text->text = "CONTINUE";
+    }
+    // The caption makes room for the video sign.
+    for (size_t i = 0; i < continueObject.ChildCount(); ++i) {
+        SceneObject& child = continueObject.Child(i);
+        if (child.Name() == "Label") {
+            child.GetComponent<engine::RectTransform>()->SetAnchoredPosition({50.0f, 6.0f});
+        }
+    }
+    window->continueButton = continueObject.GetComponent<engine::Button>();
+    auto pulse = continueObject.AddComponent<game::LoopScaleButtonAnimation>();
+    pulse->beginScale = 1.0f;
+    pulse->endScale = 1.06f;
+    pulse->animationInfo = Animation(0.6f, Curves::EaseInOut());
+    pulse->beginOnStart = false;
+    auto continuePop = Pop(continueObject, 0.45f, 0.35f);
+
+    // Locked at first; its caption fades in when it unlocks.
+    SceneObject& restart =
+        Element(panel, "RestartButton", At(BOTTOM, {0.0f, 90.0f}, {500.0f, 100.0f}));
+    auto hit = Ui::Image(restart, "", {1.0f, 1.0f, 1.0f, 0.0f}, true);
+    window->restartButton = restart.AddComponent<engine::Button>();
+    window->restartButton->targetGraphic = hit;
+    SceneObject& restartLabel = Element(restart, "Text", Ui::Stretch());
+    window->restartText = Ui::Text(restartLabel, "NO, THANKS", 50, {0.48f, 0.35f, 0.23f, 0.0f});
+    window->restartTextAlfa = 0.75f;
+    window->timerTime = 5.0f;
+
+    window->animations = {dim, panelPop, ribbonPop, timerPop, continuePop};
+    return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::ReviveScreen));
+}
+
+// ---- Rate us ------------------------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeRateUsWindow() {
+    auto root = Ui::Root("RateUs");
+    auto window = AddWindow<game::RateUsWindow>(*root, game::WindowType::RateUs);
+    auto dim = Dim(*root);
+    SceneObject& panel = Element(*root, "Panel", At(CENTRE, {0.0f, 0.0f}, {880.0f, 900.0f}));
+    Ui::Image(panel, "panel");
+    auto panelPop = Pop(panel, 0.05f, 0.4f);
+    engine::Handle<engine::UiText> title;
+    SceneObject& ribbon = Ribbon(panel, 40.0f, title, "RATE US");
+    auto ribbonPop = Pop(ribbon, 0.25f, 0.35f);
+    SceneObject& question = Element(panel, "Question", At(TOP, {0.0f, -220.0f}, {760.0f, 160.0f}));
+    Ui::Text(question, "Do you like\nthe puzzles?", 58, Ui::BROWN);
+
+    std::vector<engine::Handle<game::BaseAnimation>> starPops;
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * 150.0f;
+        SceneObject& star =
+            Element(panel, "Star" + std::to_string(i), At(CENTRE, {x, 20.0f}, {140.0f, 140.0f}));
+        auto image = Ui::Image(star, "star_off", Ui::WHITE, true);
+        auto button = star.AddComponent<engine::Button>();
+        button->targetGraphic = image;
+        window->starsButton.push_back(button);
+        window->starsImage.push_back(image);
+        starPops.push_back(Pop(star, 0.35f + 0.07f * static_cast<float>(i), 0.3f));
+    }
+    window->fullStarSprite = Ui::Sprite("star_on");
+    window->unfullStarSprite = Ui::Sprite("star_off");
+
+    SceneObject& rate =
+        TextButton(panel, "RateButton", At(BOTTOM, {0.0f, 230.0f}, {520.0f, 170.0f}),
+                   "button_green", "RATE", 68);
+    window->rateButton = rate.GetComponent<engine::Button>();
+    auto rateAnimation = rate.AddComponent<game::ScaleAnimation>();
+    rateAnimation->setInBegin = true;
+    rateAnimation->beginScale = 0.0f;
+    rateAnimation->endScale = 1.0f;
+    rateAnimation->showUiAnimationInfo = Animation(0.35f, Curves::BackOut());
+    rateAnimation->useHide = false;
+    // Shown by the first star tap only, not with the window.
+    rateAnimation->useShow = true;
+    window->rateButtonAnimation = rateAnimation;
+    rate.SetActive(false);
+
+    auto TextOnly = [&](std::string name, float y, std::string text,
+                        engine::Handle<engine::UiText>& field) {
+        SceneObject& object =
+            Element(panel, std::move(name), At(BOTTOM, {0.0f, y}, {460.0f, 100.0f}));
+        auto hit = Ui::Image(object, "", {1.0f, 1.0f, 1.0f, 0.0f}, true);
+        auto button = object.AddComponent<engine::Button>();
+        button->targetGraphic = hit;
+        SceneObject& label = Element(object, "Text", Ui::Stretch());
+        field = Ui::Text(label, std::move(text), 50, {0.48f, 0.35f, 0.23f, 0.0f});
+        return button;
+    };
+    window->notNowButton = TextOnly("NotNowButton", 150.0f, "NOT NOW", window->notNowText);
+    window->laterButton = TextOnly("LaterButton", 90.0f, "LATER", window->laterText);
+    window->notNowTextAlpha = 0.6f;
+    window->laterTextAlpha = 0.6f;
+
+    window->animations = {dim, panelPop, ribbonPop};
+    for (const auto& pop : starPops) {
+        window->animations.push_back(pop);
+    }
+    return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::RateUs));
+}
+
 }  // namespace
 
 HudAssets MakeHudAssets() {
@@ -417,6 +707,7 @@ HudAssets MakeHudAssets() {
     auto empty = MarkerMaterial(MARKER_EMPTY_MATERIAL_PATH, {0.89f, 0.86f, 0.80f, 1.0f});
     assets.materials = {done, empty};
     auto round = MakeProgressBarRound();
+    auto shine = MakeShine();
     assets.prefabs = {MakeMenuWindow(),
                       MakeGameWindow(),
                       MakeDebugWindow(),
@@ -425,7 +716,13 @@ HudAssets MakeHudAssets() {
                       MakeSkipButton(),
                       MakeTransition(),
                       MakeCoinBar(),
-                      MakeFlyingCoin()};
+                      MakeFlyingCoin(),
+                      shine,
+                      MakeWinWindow(shine),
+                      MakeLoseWindow(shine),
+                      MakeBonusWindow(shine),
+                      MakeReviveWindow(),
+                      MakeRateUsWindow()};
     return assets;
 }
 

@@ -17,6 +17,7 @@ inline constexpr std::string_view SKIP_BUTTON_PATH = "Hud/SkipButton";
 inline constexpr std::string_view TRANSITION_PATH = "Hud/Transition";
 inline constexpr std::string_view COIN_BAR_PATH = "Hud/CoinBar";
 inline constexpr std::string_view COIN_PATH = "Hud/Coin";
+inline constexpr std::string_view SHINE_PATH = "Hud/Shine";
 inline constexpr std::string_view MARKER_DONE_MATERIAL_PATH = "Materials/UI/MarkerDone";
 inline constexpr std::string_view MARKER_EMPTY_MATERIAL_PATH = "Materials/UI/MarkerEmpty";
 

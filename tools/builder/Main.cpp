@@ -43,7 +43,7 @@ int RunCheck(const std::string& contentDir) {
         return 1;
     }
     std::cout << "checked " << report.chunks << " chunks through " << report.paths
-              << " catalogue paths: no problems\n";
+              << " catalogue paths and " << report.windows << " window assets: no problems\n";
     return 0;
 }
 
