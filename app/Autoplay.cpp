@@ -198,6 +198,9 @@ bool Autoplayer::StepUntil(const std::function<bool()>& condition, float limitSe
         if (condition()) {
             return true;
         }
+        if (engine.QuitRequested()) {
+            return false;
+        }
         Frame();
     }
     return condition();

@@ -27,6 +27,14 @@ void RegisterAllContent() {
     registry.Register<game::LevelChain>();
 }
 
+int ReportQuit(const engine::Engine& engine) {
+    if (!engine.QuitRequested()) {
+        return 0;
+    }
+    std::fprintf(stderr, "piecewise: %s\n", engine.QuitMessage().c_str());
+    return engine.QuitStatus();
+}
+
 GameSession::~GameSession() {
     if (engine) {
         game::TavKit::reset();

@@ -30,6 +30,10 @@ class GameSession {
     std::unique_ptr<engine::Engine> engine;
 };
 
+// The exit status of a game whose engine was asked to quit (broken content), with its
+// message printed; 0 when nothing asked.
+int ReportQuit(const engine::Engine& engine);
+
 // Registers the engine's and the game's component types and asset loaders.
 void RegisterAllContent();
 

@@ -141,11 +141,14 @@ int RunHeadless(const Options& options) {
         if (options.trace) {
             trace = std::make_unique<Trace>(engine, stdout);
         }
-        for (int frame = 0; frame < options.frames; ++frame) {
+        for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
             engine.Step(STEP);
             if (trace) {
                 trace->AfterFrame();
             }
+        }
+        if (engine.QuitRequested()) {
+            return ReportQuit(engine);
         }
         std::printf("piecewise: ran %d frames headless\n", options.frames);
         return WriteSnapshot(options) ? 0 : 1;
@@ -173,8 +176,11 @@ int PlayLevels(engine::Engine& engine, const Options& options, std::function<voi
     engine::Handle<game::Level> level;
     if (player.WaitForSplash(SPLASH_LIMIT)) {
         level = player.WaitForNextLevel(nullptr, LEVEL_WAIT_LIMIT);
-    } else {
+    } else if (!engine.QuitRequested()) {
         std::printf("autoplay: the splash screen never went away\n");
+    }
+    if (engine.QuitRequested()) {
+        return ReportQuit(engine);
     }
     for (int played = 0; played < options.autoplay && level; ++played) {
         const int number = game::ProgressManager::Instance().LastCompletedLevel() + 1;
@@ -198,6 +204,9 @@ int PlayLevels(engine::Engine& engine, const Options& options, std::function<voi
             result.moves, result.seconds, result.won ? "won" : "FAILED ", result.failure.c_str(),
             pressed.empty() ? "" : "  pressed ", pressed.c_str());
         std::fflush(stdout);
+        if (engine.QuitRequested()) {
+            return ReportQuit(engine);
+        }
         totalMoves += result.moves;
         if (!result.won) {
             break;

@@ -43,7 +43,7 @@ int RunWindowed(const Options& options) {
         });
     }
     window->Run();
-    return 0;
+    return ReportQuit(session.Engine());
 }
 
 int RunView(const Options& options) {

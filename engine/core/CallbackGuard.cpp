@@ -1,6 +1,7 @@
 #include "engine/core/CallbackGuard.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -12,6 +13,12 @@ void LogCallbackError(std::string_view where) {
     message += ": ";
     try {
         throw;
+    } catch (const ContentError& error) {
+        Log::Error(message + error.what());
+        if (Engine::HasCurrent()) {
+            Engine::Current().RequestQuit(1, error.what());
+        }
+        return;
     } catch (const std::exception& error) {
         message += error.what();
     } catch (...) {

@@ -85,6 +85,13 @@ bool Engine::HasCurrent() {
     return currentEngine != nullptr;
 }
 
+void Engine::RequestQuit(int status, std::string message) {
+    if (!quitStatus) {
+        quitStatus = status;
+        quitMessage = std::move(message);
+    }
+}
+
 // ------------------------------------------------------------------ frame loop
 
 void Engine::Step(float deltaTime) {

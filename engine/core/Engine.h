@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -45,7 +46,9 @@ class EngineSystem {
 // hooks, tween callbacks, event handlers, scene loads) runs under one rule. An exception it
 // raises is caught and logged with where it came from (component type and object name),
 // and ends only that call: the rest of the frame (later components, routines, tweens,
-// end-of-frame destruction) and the game go on. See CallbackGuard.h.
+// end-of-frame destruction) and the game go on. The one exception is a ContentError (content
+// the game cannot run without): it is logged the same way and then asks the loop to end the
+// game with exit status 1 (RequestQuit). See CallbackGuard.h.
 class Engine {
   public:
     Engine();
@@ -97,6 +100,13 @@ class Engine {
 
     size_t RoutineCount() const;
 
+    // Asks whoever runs the frame loop to end the game with this exit status and message
+    // (a ContentError does). The first request holds.
+    void RequestQuit(int status, std::string message);
+    bool QuitRequested() const { return quitStatus.has_value(); }
+    int QuitStatus() const { return quitStatus.value_or(0); }
+    const std::string& QuitMessage() const { return quitMessage; }
+
   private:
     friend class SceneObject;
     friend class Component;
@@ -133,6 +143,8 @@ class Engine {
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     std::uint64_t lastRoutineId = 0;
     Engine* previous = nullptr;
+    std::optional<int> quitStatus;
+    std::string quitMessage;
 };
 
 // Static helpers in the spirit of the scene API.

@@ -69,7 +69,7 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::Run() {
-    while (PumpEvents()) {
+    while (PumpEvents() && !engine.QuitRequested()) {
         const int rate = PaceRate();
         Frame(pacer.NextDelta());
         pacer.Wait(rate);

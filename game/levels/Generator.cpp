@@ -6,6 +6,8 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/Log.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/board/BaseChunk.h"
 #include "game/common/CustomDebug.h"
@@ -45,6 +47,10 @@ const ChunkPathsByGroup& RequireGroup(const std::vector<ChunkPathsByGroup>& reco
 }  // namespace
 
 // ------------------------------------------------------------------ selection
+
+std::string Generator::FileName() const {
+    return ResourcePath() + ".asset.json";
+}
 
 std::vector<std::string> Generator::GetChunkPathsByLevelNumber(int levelNumber, bool& withEndChunk,
                                                                bool& withStartChunk) {
@@ -134,10 +140,14 @@ void Generator::AddFraming(std::vector<std::string>& paths, bool& withEndChunk,
     if (paths.empty()) {
         throw std::out_of_range("Generator: a level without chunks cannot be framed");
     }
-    // The group of the last chunk decides both the end and the start chunk.
-    const engine::Handle<BaseChunk> last = PrefabByPath(paths.back());
+    // The group of the last chunk decides both the end and the start chunk. A last chunk that
+    // cannot be loaded is replaced later; the last one that loads stands in for it.
+    engine::Handle<BaseChunk> last;
+    for (auto it = paths.rbegin(); it != paths.rend() && !last; ++it) {
+        last = PrefabByPath(*it);
+    }
     if (!last) {
-        throw std::runtime_error("Generator: \"" + paths.back() + "\" holds no chunk asset");
+        return;  // no group to frame by; the chunks are replaced, unframed
     }
     const ChunkGroup group = last->GetChunkGroup();
     if (!endChunks.empty()) {
@@ -167,7 +177,60 @@ std::vector<engine::Handle<BaseChunk>> Generator::GetChunkByLevelNumber(int leve
         excludedPaths.Set(path, levelNumber);
     }
     SetExcludedPaths(excludedPaths);
-    return ChunksByPaths(paths);
+    std::vector<engine::Handle<BaseChunk>> chunks = ChunksByPaths(paths);
+    ReplaceBrokenChunks(paths, chunks, withEndChunk, withStartChunk);
+    return chunks;
+}
+
+void Generator::ReplaceBrokenChunks(const std::vector<std::string>& paths,
+                                    std::vector<engine::Handle<BaseChunk>>& chunks,
+                                    bool withEndChunk, bool withStartChunk) {
+    const auto flatten = [](const std::vector<ChunkPathsByGroup>& records) {
+        std::vector<std::string> all;
+        for (const ChunkPathsByGroup& record : records) {
+            all.insert(all.end(), record.paths.begin(), record.paths.end());
+        }
+        return all;
+    };
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i]) {
+            continue;
+        }
+        const bool isStart = withStartChunk && i == 0;
+        const bool isEnd = withEndChunk && i + 1 == chunks.size();
+        std::vector<std::string> candidates;
+        std::optional<ChunkType> kind;
+        if (isStart || isEnd) {
+            candidates = flatten(isStart ? startChunks : endChunks);
+        } else {
+            const bool bonus = std::find(bonusChunkPaths.begin(), bonusChunkPaths.end(),
+                                         paths[i]) != bonusChunkPaths.end();
+            kind = bonus ? ChunkType::Bonus : ChunkType::Game;
+            candidates = bonus ? bonusChunkPaths : flatten(ChunkPathsByGroups());
+            candidates.insert(candidates.end(), allChunks.begin(), allChunks.end());
+        }
+        engine::Handle<BaseChunk> replacement;
+        std::string chosen;
+        for (const std::string& candidate : candidates) {
+            if (candidate == paths[i] ||
+                std::find(paths.begin(), paths.end(), candidate) != paths.end()) {
+                continue;
+            }
+            engine::Handle<BaseChunk> loaded = PrefabByPath(candidate);
+            if (loaded && (!kind || loaded->GetChunkType() == *kind)) {
+                replacement = loaded;
+                chosen = candidate;
+                break;
+            }
+        }
+        if (!replacement) {
+            throw engine::ContentError("catalogue " + FileName() + ": the chunk '" + paths[i] +
+                                       "' cannot be loaded and no other chunk can take its place");
+        }
+        engine::Log::Error("catalogue " + FileName() + ": the chunk '" + paths[i] +
+                           "' cannot be loaded (see above); playing '" + chosen + "' instead");
+        chunks[i] = replacement;
+    }
 }
 
 std::vector<engine::Handle<BaseChunk>> Generator::ChunksByPaths(

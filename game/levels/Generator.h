@@ -55,6 +55,8 @@ class Generator : public engine::SettingsAsset {
     // None for a path that holds no chunk asset.
     std::vector<engine::Handle<BaseChunk>> ChunksByPaths(const std::vector<std::string>& paths);
     engine::Handle<BaseChunk> PrefabByPath(const std::string& path);
+    // The catalogue's asset file, for messages.
+    std::string FileName() const;
 
     // After every successful level: schedules the bonus level and forgets paths that no
     // longer need to be avoided.
@@ -139,6 +141,12 @@ class Generator : public engine::SettingsAsset {
     std::vector<std::string> ChooseBonusPaths(int levelNumber);
     std::vector<std::string> ChooseRandomPaths(int levelNumber, int count);
     void AddFraming(std::vector<std::string>& paths, bool& withEndChunk, bool& withStartChunk);
+    // A chunk that cannot be loaded at level time is logged and another takes its place:
+    // scenery from the same lists for a start or end chunk, else a chunk of the same kind.
+    // A ContentError (the game ends) when none can.
+    void ReplaceBrokenChunks(const std::vector<std::string>& paths,
+                             std::vector<engine::Handle<BaseChunk>>& chunks, bool withEndChunk,
+                             bool withStartChunk);
     ChunkGroup GroupOfLevel(int levelNumber) const;
 
     // Chunk assets handed out since the last selection, kept loaded so that the handles

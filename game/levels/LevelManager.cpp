@@ -1,5 +1,6 @@
 #include "game/levels/LevelManager.h"
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
@@ -16,10 +17,12 @@ namespace {
 
 constexpr int TARGET_FRAME_RATE = 60;
 
+// The manager's content comes from the main scene; without it there is no game.
 template <class T>
 T& Require(const std::shared_ptr<T>& asset, const char* field) {
     if (!asset) {
-        throw engine::MissingObjectError(std::string("LevelManager: ") + field + " is not set");
+        throw engine::ContentError(std::string("the main scene's LevelManager: the field '") +
+                                   field + "' is not set or could not be loaded");
     }
     return *asset;
 }
@@ -43,6 +46,10 @@ bool LevelManager::IsLevelEnded() const {
 }
 
 void LevelManager::DestroyAndCreateLevel() {
+    if (!levelByChunkGenerator) {
+        throw engine::ContentError(
+            "the main scene's LevelManager: the field 'levelByChunkGenerator' is not set");
+    }
     if (level) {
         level->PreDestroy();
         TouchManager::DisableInput(this);
@@ -69,9 +76,9 @@ const BaseLevel& LevelManager::LevelPrefab() const {
     engine::Handle<BaseLevel> prefab =
         Require(baseLevelPrefab, "baseLevelPrefab").Root().GetComponent<BaseLevel>();
     if (!prefab) {
-        throw engine::MissingObjectError("LevelManager: baseLevelPrefab \"" +
-                                         baseLevelPrefab->ResourcePath() +
-                                         "\" carries no level component");
+        throw engine::ContentError("the main scene's LevelManager: baseLevelPrefab '" +
+                                   baseLevelPrefab->ResourcePath() +
+                                   "' carries no level component");
     }
     return *prefab;
 }
@@ -80,9 +87,17 @@ void LevelManager::CreateLevel() {
     const int levelNumber = ProgressManager::Instance().LastCompletedLevel() + 1;
     bool withEndChunk = false;
     bool withStartChunk = false;
-    const std::vector<engine::Handle<BaseChunk>> chunkAssets =
-        Require(generator, "generator")
-            .GetChunkByLevelNumber(levelNumber, withEndChunk, withStartChunk);
+    Generator& catalogue = Require(generator, "generator");
+    std::vector<engine::Handle<BaseChunk>> chunkAssets;
+    try {
+        chunkAssets = catalogue.GetChunkByLevelNumber(levelNumber, withEndChunk, withStartChunk);
+    } catch (const engine::ContentError&) {
+        throw;
+    } catch (const std::exception& error) {
+        // A catalogue that cannot make a level is broken content: say which file.
+        throw engine::ContentError("catalogue " + catalogue.FileName() + ": level " +
+                                   std::to_string(levelNumber) + ": " + error.what());
+    }
 
     auto chunks = std::make_shared<ChunkList>(
         levelByChunkGenerator->GenerateChunks<BaseChunk>(chunkAssets, PlaceChunkInRow));
@@ -100,6 +115,10 @@ void LevelManager::CreateLevel() {
     if (withStartChunk && !chunks->empty()) {
         chunks->erase(chunks->begin());
         firstLevelChunk = 1;
+    }
+    if (chunks->empty()) {
+        throw engine::ContentError("catalogue " + generator->FileName() + ": level " +
+                                   std::to_string(levelNumber) + " has no chunks to play");
     }
 
     // Never removed: they go with the level instance.
