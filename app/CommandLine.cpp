@@ -6,11 +6,16 @@
 #include <CLI/CLI.hpp>
 
 #include "app/DemoScenes.h"
+#include "engine/assets/Resources.h"
 
 namespace app {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App cli{"Piecewise: a 3D slide puzzle"};
+    cli.set_version_flag("--version", [] {
+        return std::string("piecewise ") + PW_VERSION + " (content " +
+               engine::Resources::Root().string() + ")";
+    });
     cli.add_flag("--headless", options.headless, "no window, no audio device, fixed time steps");
     cli.add_option("--autoplay", options.autoplay, "a solver plays N levels and prints them")
         ->check(CLI::NonNegativeNumber);

@@ -1,5 +1,6 @@
 #include "engine/assets/ImageDecode.h"
 
+#include <algorithm>
 #include <climits>
 
 // The one place that compiles stb_image. PNG and JPEG only; a bad file cannot ask for a
@@ -22,6 +23,33 @@ static_assert(engine::MAX_IMAGE_SIZE <= STBI_MAX_DIMENSIONS);
 
 namespace engine {
 
+namespace {
+// stb_image copies an empty PNG data chunk from a null buffer (undefined behaviour, found by
+// fuzzing); such a file is refused before it gets there. Our pictures never have one.
+bool HasEmptyPngDataChunk(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes.begin())) {
+        return false;
+    }
+    size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) |
+                                     (std::uint32_t{bytes[at + 1]} << 16) |
+                                     (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        const bool data = bytes[at + 4] == 'I' && bytes[at + 5] == 'D' && bytes[at + 6] == 'A' &&
+                          bytes[at + 7] == 'T';
+        if (data && length == 0) {
+            return true;
+        }
+        if (length > bytes.size()) {
+            return false;
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+}  // namespace
+
 std::optional<DecodedPixels> DecodeImagePixels(std::span<const std::uint8_t> bytes,
                                                std::string& error) {
     if (bytes.empty()) {
@@ -30,6 +58,10 @@ std::optional<DecodedPixels> DecodeImagePixels(std::span<const std::uint8_t> byt
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         error = "the file is too large";
+        return std::nullopt;
+    }
+    if (HasEmptyPngDataChunk(bytes)) {
+        error = "cannot decode the picture (an empty image data chunk)";
         return std::nullopt;
     }
     int width = 0;

@@ -279,23 +279,30 @@ std::filesystem::path Resources::Root() {
 
 std::filesystem::path Resources::DefaultRoot() {
     std::error_code ec;
-#ifdef PW_SOURCE_CONTENT_DIR
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path folder = ec ? std::filesystem::path() : executable.parent_path();
+    // An installed game: its content beside its executable, never the source tree.
+    if (!folder.empty()) {
+        for (const std::filesystem::path& candidate :
+             {folder.parent_path() / "share" / "piecewise" / "content", folder / "content"}) {
+            if (std::filesystem::is_directory(candidate, ec)) {
+                return candidate;
+            }
+        }
+    }
+#if defined(PW_SOURCE_CONTENT_DIR) && defined(PW_BINARY_DIR)
+    // A program run from its build folder (the game while developing, the tests) reads the
+    // source tree's content.
+    const std::filesystem::path build(PW_BINARY_DIR);
+    const std::string relative = folder.lexically_relative(build).generic_string();
     const std::filesystem::path source(PW_SOURCE_CONTENT_DIR);
-    if (std::filesystem::is_directory(source, ec)) {
-        return source;
+    if (folder.empty() || (!relative.empty() && !relative.starts_with(".."))) {
+        if (std::filesystem::is_directory(source, ec)) {
+            return source;
+        }
     }
 #endif
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return "content";
-    }
-    const std::filesystem::path folder = executable.parent_path();
-    const std::filesystem::path installed =
-        folder.parent_path() / "share" / "piecewise" / "content";
-    if (std::filesystem::is_directory(installed, ec)) {
-        return installed;
-    }
-    return folder / "content";
+    return folder.empty() ? std::filesystem::path("content") : folder / "content";
 }
 
 std::filesystem::path Resources::FilePath(std::string_view path, std::string_view extension,

@@ -63,8 +63,9 @@ class Resources {
 
     static void SetRoot(std::filesystem::path root);
     static std::filesystem::path Root();
-    // PW_SOURCE_CONTENT_DIR when it exists, else the installed data folder beside the
-    // executable (../share/piecewise/content, or content/ next to it).
+    // The installed data folder beside the executable (../share/piecewise/content, or
+    // content/ next to it); for a program inside its build folder, PW_SOURCE_CONTENT_DIR.
+    // An installed game never reads the source tree compiled in.
     static std::filesystem::path DefaultRoot();
 
     // The file for a resource path and extension, after checking the path stays inside the

@@ -39,6 +39,9 @@ class LevelProgressionTest : public ::testing::Test {
         options.dataDir =
             FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         options.seed = 5;
+        // No configuration service: the kit settles on its shipped configuration during the
+        // start, so that what a test sets afterwards is not replaced when a request ends.
+        options.configUrl = std::string();
         ASSERT_TRUE(session.Start(options, false));
         ended = engine::Subscription<bool, game::ChunkType, int, bool, float>(
             game::LevelManager::OnLevelEnded, [this](bool success, game::ChunkType, int, bool,

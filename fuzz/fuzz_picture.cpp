@@ -1,0 +1,13 @@
+// Pictures (PNG and JPEG through the engine's decoder).
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "engine/assets/ImageDecode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    std::string error;
+    engine::DecodeImagePixels(std::span<const std::uint8_t>(data, size), error);
+    return 0;
+}
