@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/assets/AssetExtensions.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,11 @@ std::optional<SceneRoots> SceneLoader::Read(int buildIndex) const {
     std::optional<SceneRoots> roots;
     // A scene that cannot be read is not loaded; the error names it (the engine's rule).
     RunGuarded([&] { roots = ReadScene(path); }, [&] { return "loading the scene " + path; });
+    if (!roots) {
+        // The build list holds the scenes the game is made of: without one, it cannot go on.
+        engine.RequestQuit(
+            1, "cannot load the scene file " + path + SCENE_EXTENSION + " (see the errors above)");
+    }
     return roots;
 }
 
