@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -148,6 +150,109 @@ const Spoiler SPOILERS[] = {
      [](Json& j) { j["fields"]["endChunks"].erase(0); },
      {"Generator.asset.json", "endChunks has no chunk of group"}},
 };
+
+// Faults the game stops on before any chunk, in the committed content (scenes, level infos,
+// sounds, fonts, gaps): each spoils one file of a copy.
+struct CommittedSpoiler {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path&)> spoil;
+    std::vector<std::string> expected;
+};
+
+void Overwrite(const fs::path& file, const std::string& bytes) {
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void EditJson(const fs::path& file, const std::function<void(Json&)>& edit) {
+    Json json = ReadJson(file);
+    edit(json);
+    fs::remove(file);
+    WriteJson(file, json);
+}
+
+const CommittedSpoiler COMMITTED_SPOILERS[] = {
+    {"MainSceneMissing",
+     "Scenes/Main.scene.json",
+     [](const fs::path& f) { fs::remove(f); },
+     {"Scenes/Main.scene.json", "missing"}},
+    {"MainSceneBroken",
+     "Scenes/Main.scene.json",
+     [](const fs::path& f) { Overwrite(f, "{\"roots\": [{\"position\": [1e39, 0, 0]}]}"); },
+     {"Scenes/Main.scene.json", "does not load", "/roots/0/position"}},
+    {"SplashSceneMissing",
+     "Scenes/Splash.scene.json",
+     [](const fs::path& f) { fs::remove(f); },
+     {"Scenes/Splash.scene.json", "missing"}},
+    {"LevelInfosMissing",
+     "LevelInfoByType.asset.json",
+     [](const fs::path& f) { fs::remove(f); },
+     {"Scenes/Main.scene.json", "LevelInfoByType"}},
+    {"ManagerWithoutItsCatalogue",
+     "Scenes/Main.scene.json",
+     [](const fs::path& f) {
+         EditJson(f, [](Json& j) {
+             std::function<void(Json&)> visit = [&](Json& object) {
+                 if (object.contains("components")) {
+                     for (auto& component : object["components"]) {
+                         if (component.value("type", "") == "LevelManager") {
+                             component["fields"]["generator"] = nullptr;
+                         }
+                     }
+                 }
+                 if (object.contains("children")) {
+                     for (auto& child : object["children"]) {
+                         visit(child);
+                     }
+                 }
+             };
+             for (auto& root : j["roots"]) {
+                 visit(root);
+             }
+         });
+     },
+     {"Scenes/Main.scene.json", "LevelManager.generator is not set"}},
+    {"SoundNotAWave",
+     "Sounds/click.wav",
+     [](const fs::path& f) { Overwrite(f, "not a wave"); },
+     {"Sounds/click.wav", "does not play"}},
+    {"FontNotAFont",
+     "Fonts/DejaVuSans.ttf",
+     [](const fs::path& f) { Overwrite(f, "<html>"); },
+     {"Fonts/DejaVuSans.ttf", "not a TrueType font"}},
+    {"AbsurdLevelGap",
+     "Level.prefab.json",
+     [](const fs::path& f) {
+         EditJson(f, [](Json& j) {
+             j["root"]["components"][0]["fields"]["xDistanceBetweenParts"] = 1e30;
+         });
+     },
+     {"Level.prefab.json", "xDistanceBetweenParts", "outside"}},
+};
+
+class CommittedCheckTest : public ::testing::TestWithParam<CommittedSpoiler> {};
+
+TEST_P(CommittedCheckTest, FaultsThatStopTheGameAreReported) {
+    const CommittedSpoiler& spoiler = GetParam();
+    const fs::path dir = FreshDir(std::string("committed-") + spoiler.name);
+    fs::copy(PW_SOURCE_CONTENT_DIR, dir, fs::copy_options::recursive);
+    spoiler.spoil(dir / spoiler.file);
+
+    const CheckReport report = CheckContent(dir);
+    const auto found =
+        std::find_if(report.problems.begin(), report.problems.end(), [&](const auto& p) {
+            return std::all_of(
+                spoiler.expected.begin(), spoiler.expected.end(),
+                [&](const std::string& text) { return p.find(text) != std::string::npos; });
+        });
+    EXPECT_NE(found, report.problems.end()) << "no problem names all of the expected texts; got:\n"
+                                            << ::testing::PrintToString(report.problems);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Committed, CommittedCheckTest, ::testing::ValuesIn(COMMITTED_SPOILERS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CheckTest : public BuiltContentTest, public ::testing::WithParamInterface<Spoiler> {};
 

@@ -1,6 +1,7 @@
 #include "tools/builder/Check.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -8,9 +9,13 @@
 #include "engine/assets/AssetExtensions.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/audio/AudioClip.h"
+#include "game/board/Chunk.h"
 #include "game/board/Level.h"
 #include "game/board/ObjectPartSettings.h"
 #include "game/levels/Generator.h"
+#include "game/levels/LevelManager.h"
 #include "tools/builder/AssetPaths.h"
 #include "tools/builder/ChunkCheck.h"
 #include "tools/builder/ContentTypes.h"
@@ -26,6 +31,12 @@ const char* GroupName(game::ChunkGroup group) {
     const int index = static_cast<int>(group);
     return index >= 0 && index < 5 ? NAMES[index] : "?";
 }
+
+// The scenes the game loads, in build order, and the one that holds the level manager.
+constexpr const char* SCENES[] = {"Scenes/Splash", "Scenes/Main"};
+constexpr std::string_view MAIN_SCENE = "Scenes/Main";
+// Gaps between parts, in world units: beyond this the board leaves any screen.
+constexpr float MAX_GAP = 5.0f;
 
 std::string PrefabFile(const std::string& path) {
     return path + engine::PREFAB_EXTENSION;
@@ -49,6 +60,12 @@ class Checker {
     void Framing();
     void LevelAsset();
     void PartSettings();
+    // What stops the game before any chunk: the scenes of the build list, the main scene's
+    // level manager and its assets.
+    void Scenes();
+    void Sounds();
+    void Fonts();
+    void Gaps(const game::BaseChunk& chunk, const std::string& file);
 
     CheckReport& report;
     LogCapture log;
@@ -79,6 +96,7 @@ engine::Handle<game::BaseChunk> Checker::Chunk(const std::string& path, const st
     chunks[path] = chunk;
     ++report.chunks;
     CheckChunk(*chunk, PrefabFile(path), report.problems, &reportedMaterials);
+    Gaps(*chunk, PrefabFile(path));
     return chunk;
 }
 
@@ -239,6 +257,108 @@ void Checker::LevelAsset() {
     if (!(level->changeObjectsSpeed > 0)) {
         Problem(file, "changeObjectsSpeed must be positive (parts would never reach a slot)");
     }
+    for (const auto& [name, gap] :
+         {std::pair{"xDistanceBetweenParts", level->xDistanceBetweenParts},
+          std::pair{"yDistanceBetweenParts", level->yDistanceBetweenParts}}) {
+        if (!(gap >= 0.0f && gap <= MAX_GAP)) {
+            Problem(file, std::string(name) + " of " + std::to_string(gap) + " is outside 0.." +
+                              std::to_string(MAX_GAP) + " (the board would leave the screen)");
+        }
+    }
+}
+
+void Checker::Gaps(const game::BaseChunk& chunk, const std::string& file) {
+    const auto* board = dynamic_cast<const game::Chunk*>(&chunk);
+    if (!board || !board->chunkInfo.isOverrideDistanceBetweenParts) {
+        return;
+    }
+    const engine::Vector2 gap = board->chunkInfo.distanceBetweenParts;
+    if (!(gap.x >= 0.0f && gap.x <= MAX_GAP && gap.y >= 0.0f && gap.y <= MAX_GAP)) {
+        Problem(file, "chunkInfo.distanceBetweenParts of (" + std::to_string(gap.x) + ", " +
+                          std::to_string(gap.y) + ") is outside 0.." + std::to_string(MAX_GAP) +
+                          " (the board would leave the screen)");
+    }
+}
+
+void Checker::Scenes() {
+    // A folder built from the voxel sources alone (no hand-made scenes yet) has nothing to
+    // check here; a content folder with its scenes must have them all.
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(engine::Resources::Root() / "Scenes", folderError)) {
+        return;
+    }
+    for (const char* scene : SCENES) {
+        const std::string file = std::string(scene) + engine::SCENE_EXTENSION;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(engine::Resources::Root() / file, ec)) {
+            Problem(file, "is missing (the game loads it at start)");
+            continue;
+        }
+        log.Take();
+        std::optional<engine::SceneRoots> roots = engine::ReadScene(scene);
+        if (!roots) {
+            Problem(file, "does not load:\n    " + log.Take());
+            continue;
+        }
+        if (std::string_view(scene) != MAIN_SCENE) {
+            continue;
+        }
+        engine::Handle<game::LevelManager> manager;
+        for (const auto& root : *roots) {
+            if (!manager) {
+                manager = root->GetComponentInChildren<game::LevelManager>(true);
+            }
+        }
+        if (!manager) {
+            Problem(file, "has no LevelManager");
+            continue;
+        }
+        const std::pair<const char*, bool> fields[] = {
+            {"generator", manager->generator != nullptr},
+            {"levelInfoByType", manager->levelInfoByType != nullptr},
+            {"baseLevelPrefab", manager->baseLevelPrefab != nullptr},
+            {"levelByChunkGenerator", static_cast<bool>(manager->levelByChunkGenerator)},
+        };
+        for (const auto& [field, set] : fields) {
+            if (!set) {
+                Problem(file, std::string("LevelManager.") + field + " is not set");
+            }
+        }
+    }
+}
+
+void Checker::Sounds() {
+    std::error_code ec;
+    const std::filesystem::path folder = engine::Resources::Root() / "Sounds";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".wav") {
+            continue;
+        }
+        std::string error;
+        if (!engine::AudioClip::LoadWav(entry.path(), &error)) {
+            Problem("Sounds/" + entry.path().filename().string(), "does not play: " + error);
+        }
+    }
+}
+
+// A font is read by the text renderer when first drawn; a file that is no font ends there.
+void Checker::Fonts() {
+    std::error_code ec;
+    const std::filesystem::path folder = engine::Resources::Root() / "Fonts";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".ttf") {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        const std::string_view tag(magic, 4);
+        const bool font = in.gcount() == 4 && (tag == std::string_view("\0\1\0\0", 4) ||
+                                               tag == "true" || tag == "OTTO");
+        if (!font || std::filesystem::file_size(entry.path(), ec) < 1024) {
+            Problem("Fonts/" + entry.path().filename().string(), "is not a TrueType font");
+        }
+    }
 }
 
 void Checker::PartSettings() {
@@ -261,6 +381,9 @@ void Checker::Run() {
     }
     LevelAsset();
     PartSettings();
+    Scenes();
+    Sounds();
+    Fonts();
 }
 
 }  // namespace
