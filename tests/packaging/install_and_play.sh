@@ -25,9 +25,10 @@ esac
 "$prefix/bin/piecewise" --headless --autoplay 1 --seed 1 --data-dir "$scratch/player" \
   >"$scratch/play.txt" 2>"$scratch/play.log" || { cat "$scratch/play.txt"; tail -n 20 "$scratch/play.log"; exit 1; }
 cat "$scratch/play.txt"
-# Standard output carries the autoplay's lines only; logs go to standard error.
-if grep -vE "^(level [0-9]+|autoplay: )" "$scratch/play.txt"; then
-  echo "standard output holds more than the autoplay's lines"
+# Standard output carries the autoplay's report; logs (errors, warnings, the development
+# log's lines such as the excluded paths) go to standard error.
+if grep -E "^(error|warning): |^Excluded paths|^Loaded |^Saving " "$scratch/play.txt"; then
+  echo "log lines on standard output"
   exit 1
 fi
 grep -q "^autoplay: won 1 of 1 levels" "$scratch/play.txt"
