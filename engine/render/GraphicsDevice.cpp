@@ -70,6 +70,13 @@ std::string OpenFailure(std::string_view what) {
 // One attempt with one driver; the error of a failed attempt is appended to errors.
 std::shared_ptr<GlContext> TryOpen(const char* driver, std::string_view title, int width,
                                    int height, bool headless, std::string& errors) {
+    if (!headless) {
+        // Mesa's software rasterizer (no GPU) with worker threads keeps several frames of
+        // binned geometry in flight, some 40 MB for this game; drawing in the calling thread
+        // holds one and costs less processor time for our small window. A user's own
+        // setting wins; real GPUs ignore it.
+        setenv("LP_NUM_THREADS", "0", 0);
+    }
     if (!InitVideo(driver)) {
         errors += OpenFailure("video start") + "; ";
         return nullptr;
