@@ -157,6 +157,19 @@ TEST_F(KitStartUpTest, PacedRunTakesASlowAnswerBeforeTheDeadline) {
     EXPECT_LT(seconds, 5.0);
 }
 
+TEST_F(KitStartUpTest, RequestCarriesTheDeviceAndACacheBuster) {
+    Serve(NETWORK_COPY);
+    auto service = StartService();
+    Run(UrlOf(*service));
+    const auto query = service->LastQuery();
+    EXPECT_EQ(query.at("version"), Version());
+    EXPECT_EQ(query.at("device_id"), TavKit::runtimeInfo.idfv);
+    EXPECT_EQ(query.at("idfa"), "");
+    const int nonce = std::stoi(query.at("_"));
+    EXPECT_GE(nonce, 100000000);
+    EXPECT_LT(nonce, 900000000);
+}
+
 TEST_F(KitStartUpTest, RequestAddressEncodesEveryQueryValue) {
     EXPECT_EQ(game::RemoteConfigManager::RequestUrl("http://h:1/", "key", "1.0 beta", "a&b=c", "",
                                                     123456789),

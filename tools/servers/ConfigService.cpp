@@ -52,8 +52,17 @@ struct ConfigService::Impl {
         return !wake.wait_for(lock, time, [&] { return stopping; });
     }
 
+    std::map<std::string, std::string> lastQuery;
+
     void Answer(const httplib::Request& request, httplib::Response& response) {
         ++requests;
+        {
+            std::lock_guard lock(mutex);
+            lastQuery.clear();
+            for (const auto& [key, value] : request.params) {
+                lastQuery[key] = value;
+            }
+        }
         const std::string key = request.matches[1];
         if (!IsSafeKey(key)) {
             response.status = 400;
@@ -183,6 +192,11 @@ void ConfigService::Wait() {
 
 int ConfigService::RequestCount() const {
     return impl->requests;
+}
+
+std::map<std::string, std::string> ConfigService::LastQuery() const {
+    std::lock_guard lock(impl->mutex);
+    return impl->lastQuery;
 }
 
 }  // namespace servers

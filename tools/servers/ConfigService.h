@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ class ConfigService {
     void Wait();
 
     int RequestCount() const;
+    // The query of the last request, decoded (for tests).
+    std::map<std::string, std::string> LastQuery() const;
 
   private:
     struct Impl;
