@@ -38,6 +38,46 @@ std::vector<TraceLine> Parse(const std::string& text) {
 
 class WindowSequenceTest : public ::testing::Test {
   protected:
+    // Plays `levels` levels on a fresh data folder, then a second of the next level's menu.
+    void Run(const std::string& folder, int levels) {
+        engine::Resources::Reset();
+        engine::ComponentRegistry::ResetDefault();
+        const char* tmp = std::getenv("PW_TEST_TMP");
+        app::Options options;
+        options.dataDir = std::filesystem::path(tmp ? tmp : "/tmp") / folder;
+        std::filesystem::remove_all(options.dataDir);
+        options.seed = 3;
+
+        char* buffer = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&buffer, &size);
+        ASSERT_NE(out, nullptr);
+        {
+            app::GameSession session;
+            ASSERT_TRUE(session.Start(options, false));
+            app::Trace trace(session.Engine(), out);
+            app::Autoplayer player(session.Engine(), STEP);
+            player.SetAfterFrame([&trace] { trace.AfterFrame(); });
+            ASSERT_TRUE(player.WaitForSplash(60.0f));
+            auto level = player.WaitForNextLevel(nullptr, 30.0f);
+            for (int played = 0; played < levels; ++played) {
+                ASSERT_TRUE(level) << played;
+                ASSERT_TRUE(player.Play(level).won) << played;
+                level = player.WaitForNextLevel(level, 60.0f);
+            }
+            ASSERT_TRUE(level) << "a level follows the last claim";
+            for (int i = 0; i < 60; ++i) {
+                session.Engine().Step(STEP);
+                trace.AfterFrame();
+            }
+            EXPECT_EQ(engine::StoredSettings::Current().GetInt("last_completed_level", 0), levels);
+        }
+        std::fclose(out);
+        traceText.assign(buffer, size);
+        std::free(buffer);
+        lines = Parse(traceText);
+    }
+
     // Index of the first line at or after `from` that starts with `prefix`; fails the test
     // when there is none.
     size_t Find(const std::string& prefix, size_t from) {
@@ -56,43 +96,7 @@ class WindowSequenceTest : public ::testing::Test {
 
 // Two levels on a fresh data folder, read from the trace as an outside check would.
 TEST_F(WindowSequenceTest, TwoLevelsGoThroughTheirScreensInOrder) {
-    engine::Resources::Reset();
-    engine::ComponentRegistry::ResetDefault();
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    app::Options options;
-    options.dataDir = std::filesystem::path(tmp ? tmp : "/tmp") / "window_sequence";
-    std::filesystem::remove_all(options.dataDir);
-    options.seed = 3;
-
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
-    ASSERT_NE(out, nullptr);
-    {
-        app::GameSession session;
-        ASSERT_TRUE(session.Start(options, false));
-        app::Trace trace(session.Engine(), out);
-        app::Autoplayer player(session.Engine(), STEP);
-        player.SetAfterFrame([&trace] { trace.AfterFrame(); });
-        ASSERT_TRUE(player.WaitForSplash(60.0f));
-        auto level = player.WaitForNextLevel(nullptr, 30.0f);
-        for (int played = 0; played < 2; ++played) {
-            ASSERT_TRUE(level) << played;
-            ASSERT_TRUE(player.Play(level).won) << played;
-            level = player.WaitForNextLevel(level, 60.0f);
-        }
-        ASSERT_TRUE(level) << "a third level follows the second claim";
-        // The menu of the third level.
-        for (int i = 0; i < 60; ++i) {
-            session.Engine().Step(STEP);
-            trace.AfterFrame();
-        }
-        EXPECT_EQ(engine::StoredSettings::Current().GetInt("last_completed_level", 0), 2);
-    }
-    std::fclose(out);
-    traceText.assign(buffer, size);
-    std::free(buffer);
-    lines = Parse(traceText);
+    Run("window_sequence", 2);
 
     size_t at = Find("level created 1", 0);
     at = Find("show MenuScreen", at);
@@ -120,6 +124,24 @@ TEST_F(WindowSequenceTest, TwoLevelsGoThroughTheirScreensInOrder) {
     // No interstitial and no rate prompt on levels 1 and 2.
     EXPECT_EQ(traceText.find("interstitial"), std::string::npos);
     EXPECT_EQ(traceText.find("RateUs"), std::string::npos);
+}
+
+// The rate prompt at the end of the third level and no interstitial then; the fourth level's
+// end asks for one, right after its win window has shown.
+TEST_F(WindowSequenceTest, RatePromptOnTheThirdEndInterstitialOnTheFourth) {
+    Run("window_sequence_four", 4);
+    const size_t ended3 = Find("level ended 3 won", 0);
+    const size_t prompt = Find("show RateUs", ended3);
+    const size_t hidden = Find("hide RateUs", prompt);
+    const size_t win3 = Find("show WinScreen", hidden);
+    const size_t ended4 = Find("level ended 4 won", win3);
+    EXPECT_EQ(traceText.substr(0, traceText.find("level ended 4")).find("interstitial"),
+              std::string::npos);
+    const size_t win4 = Find("show WinScreen", ended4);
+    const size_t ad = Find("interstitial ad_interstitial_level_completed", win4);
+    EXPECT_GE(lines[ad].time, lines[win4].time);
+    EXPECT_EQ(traceText.find("show RateUs"), traceText.rfind("show RateUs"))
+        << "the prompt is shown once";
 }
 
 }  // namespace
