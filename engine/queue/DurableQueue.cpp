@@ -13,9 +13,11 @@ namespace engine {
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 1000;
+// In WAL mode NORMAL keeps every commit when the process is killed (only an operating-system
+// crash or power cut can lose the last ones) and spares a disk flush per record.
 constexpr const char* SETUP_SQL =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
+    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS queue("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL);"
     "SELECT count(*) FROM queue;";
