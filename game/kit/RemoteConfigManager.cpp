@@ -59,7 +59,8 @@ std::string RemoteConfigManager::CacheKey(const std::string& appKey, const std::
 
 std::filesystem::path RemoteConfigManager::CacheFile(const std::string& appKey,
                                                      const std::string& version) {
-    return engine::PersistentDataPath() / CacheKey(appKey, version);
+    const auto folder = engine::PersistentDataPath();
+    return folder.empty() ? std::filesystem::path() : folder / CacheKey(appKey, version);
 }
 
 std::string RemoteConfigManager::RequestUrl(const std::string& baseUrl, const std::string& appKey,
@@ -92,7 +93,7 @@ void RemoteConfigManager::initLocal(const std::string& appKey, const std::string
     const auto file = CacheFile(appKey, version);
     std::optional<std::string> text;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    if (!file.empty() && std::filesystem::exists(file, ec)) {
         std::string error;
         text = engine::ReadTextFile(file, &error);
         if (text) {
@@ -179,7 +180,8 @@ engine::Routine RemoteConfigManager::initRoutine() {
         if (Take(body, "rcm_initRoutine_exception: ")) {
             TavKit::trackEvent("config_loaded", "network");
             std::string error;
-            if (!engine::WriteTextFileAtomically(CacheFile(appKey, version), body, &error)) {
+            const auto cache = CacheFile(appKey, version);
+            if (!cache.empty() && !engine::WriteTextFileAtomically(cache, body, &error)) {
                 // The copy in use stays; the next start falls back to the older cache.
                 TavKit::trackEventWithoutInit("rcm_initRoutine_exception: ",
                                               FailureText(error, body));

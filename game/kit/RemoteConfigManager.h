@@ -22,6 +22,7 @@ class RemoteConfigManager {
     static inline RemoteConfig config;
 
     static std::string CacheKey(const std::string& appKey, const std::string& version);
+    // Empty when there is no data folder: nothing is cached then.
     static std::filesystem::path CacheFile(const std::string& appKey, const std::string& version);
     // The service's address for this device, every query value percent-encoded.
     static std::string RequestUrl(const std::string& baseUrl, const std::string& appKey,

@@ -40,7 +40,8 @@ std::unique_ptr<StorageData> Read(const std::string& text, std::string& error) {
 }  // namespace
 
 std::filesystem::path Storage::File() {
-    return engine::PersistentDataPath() / FILE_NAME;
+    const auto folder = engine::PersistentDataPath();
+    return folder.empty() ? std::filesystem::path() : folder / FILE_NAME;
 }
 
 StorageData& Storage::Data() {
@@ -51,7 +52,7 @@ StorageData& Storage::Data() {
     data = std::make_unique<StorageData>();
     const auto file = File();
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (file.empty() || !std::filesystem::exists(file, ec)) {
         return *data;
     }
     std::string error;
@@ -74,6 +75,10 @@ void Storage::save() {
                                  {"isPremium", data.isPremium}};
     const std::string text = json.dump();
     const auto file = File();
+    if (file.empty()) {
+        // No data folder (a session-less test): the record lives in memory only.
+        return;
+    }
     CustomDebug::Log("Saving TavKit storage config " + text + " to " + file.string());
     std::string error;
     if (!engine::WriteTextFileAtomically(file, text, &error)) {

@@ -20,6 +20,7 @@ struct StorageData {
 // The single holder of the stored record, "tavkit.json" in the data folder, read on first use.
 // A file that cannot be read or parsed is logged and the run goes on with a fresh record.
 // save() writes a temporary file and renames it, so a kill never leaves half a record.
+// Without a data folder (nothing set the persistent data path) the record lives in memory.
 class Storage {
   public:
     static constexpr const char* FILE_NAME = "tavkit.json";

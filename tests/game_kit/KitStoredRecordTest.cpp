@@ -73,6 +73,17 @@ TEST_F(KitStoredRecordTest, RevokeChangesTheRecordOnlyWhenTheStatusIsNotZero) {
     }
 }
 
+TEST_F(KitStoredRecordTest, WithoutADataFolderTheRecordStaysInMemory) {
+    const auto cwdRecord = std::filesystem::current_path() / Storage::FILE_NAME;
+    const bool existedBefore = std::filesystem::exists(cwdRecord);
+    engine::SetPersistentDataPath({});
+    Storage::Reset();
+    EXPECT_TRUE(TavKit::showCustomRateAppPopup());
+    EXPECT_FALSE(TavKit::showCustomRateAppPopup()) << "kept in memory";
+    EXPECT_TRUE(Storage::File().empty());
+    EXPECT_EQ(std::filesystem::exists(cwdRecord), existedBefore) << "nothing written in the cwd";
+}
+
 TEST_F(KitStoredRecordTest, VendorIdentifierIsMadeOnceAndKept) {
     Run(kit_start::REFUSED_URL);
     const std::string idfv = TavKit::runtimeInfo.idfv;
