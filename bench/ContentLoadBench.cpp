@@ -2,6 +2,8 @@
 // and creating a level whose chunks are not loaded yet (the usual case at a level change).
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -63,16 +65,9 @@ BENCHMARK(BM_LoadAllChunkPrefabs)->Unit(benchmark::kMillisecond);
 // Arg 0: nothing kept of earlier levels (no released-asset room): the scenery is read too.
 // Arg 1: the game's room for released assets: the scenery of the group is taken back.
 void BM_CreateLevelUncached(benchmark::State& state) {
-    engine::Resources::Reset();
-    engine::ComponentRegistry::ResetDefault();
-    game::TavKit::SetGameConfig({});
-    app::Options options;
-    options.dataDir = std::filesystem::temp_directory_path() / "piecewise-bench-uncached";
-    std::filesystem::remove_all(options.dataDir);
-    options.seed = 1;
     app::GameSession session;
-    if (!session.Start(options, false)) {
-        state.SkipWithError("the main scene did not load");
+    if (!bench::StartGame(session, "uncached")) {
+        state.SkipWithError("the game did not reach its first level");
         return;
     }
     const bool keepReleased = state.range(0) == 1;

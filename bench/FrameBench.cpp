@@ -4,6 +4,8 @@
 // frame's cost should not grow with them.
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <filesystem>
 
 #include "app/GameSession.h"
@@ -26,16 +28,9 @@ size_t CountObjects(const engine::SceneObject& object) {
 }
 
 void BM_SteadyFrame(benchmark::State& state) {
-    engine::Resources::Reset();
-    engine::ComponentRegistry::ResetDefault();
-    game::TavKit::SetGameConfig({});
-    app::Options options;
-    options.dataDir = std::filesystem::temp_directory_path() / "piecewise-bench-frame";
-    std::filesystem::remove_all(options.dataDir);
-    options.seed = 1;
     app::GameSession session;
-    if (!session.Start(options, false)) {
-        state.SkipWithError("the main scene did not load");
+    if (!bench::StartGame(session, "frame")) {
+        state.SkipWithError("the game did not reach its first level");
         return;
     }
     engine::Engine& engine = session.Engine();

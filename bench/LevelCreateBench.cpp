@@ -2,6 +2,8 @@
 // the first), instantiating, placing and initializing, plus destroying the previous one.
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <filesystem>
 
 #include "app/GameSession.h"
@@ -14,20 +16,12 @@ namespace {
 
 // chunks: 1 = the puzzle chunk alone, 3 = framed by the group's start and end scenery.
 void BM_CreateLevel(benchmark::State& state) {
-    engine::Resources::Reset();
-    engine::ComponentRegistry::ResetDefault();
-    game::TavKit::SetGameConfig({});
-    app::Options options;
-    options.dataDir = std::filesystem::temp_directory_path() / "piecewise-bench-level";
-    std::filesystem::remove_all(options.dataDir);
-    options.seed = 1;
     app::GameSession session;
-    if (!session.Start(options, false)) {
-        state.SkipWithError("the main scene did not load");
+    if (!bench::StartGame(session, "level")) {
+        state.SkipWithError("the game did not reach its first level");
         return;
     }
     engine::Engine& engine = session.Engine();
-    engine.Step(1.0f / 60.0f);  // the first level is made on the first frame
     auto& manager = game::LevelManager::Instance();
     manager.createAfterDestroyDelay = 0.0f;
     if (state.range(0) == 1) {

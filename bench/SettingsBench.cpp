@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -51,6 +52,53 @@ void BM_StoredSettings_SetInt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoredSettings_SetInt);
+
+// The peer: the same table, journal and statement through SQLite itself, one autocommit
+// upsert per write, as the store does. Settings writes should cost about the same.
+void BM_RawSqlite_SetInt(benchmark::State& state) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pw-bench-sqlite-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    sqlite3* db = nullptr;
+    if (sqlite3_open((dir / "raw.db").c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("cannot open a database");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                 "value) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) ON "
+                       "CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, &upsert, nullptr);
+    std::vector<std::string> keys;
+    for (int i = 0; i < KEY_COUNT; ++i) {
+        keys.push_back("bench_key_" + std::to_string(i));
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const std::string& key = keys[i % KEY_COUNT];
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, 1);
+        sqlite3_bind_int(upsert, 3, i);
+        if (sqlite3_step(upsert) != SQLITE_DONE) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+        sqlite3_reset(upsert);
+        ++i;
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RawSqlite_SetInt);
 
 void BM_StoredSettings_GetInt(benchmark::State& state) {
     BenchStore bench("getint");

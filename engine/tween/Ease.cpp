@@ -86,15 +86,15 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutQuint:
             return InOut(t, 5);
         case Ease::InExpo:
-            return t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * t - 10.0f);
+            return t == 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
         case Ease::OutExpo:
-            return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+            return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
         case Ease::InOutExpo:
             if (t == 0.0f || t == 1.0f) {
                 return t;
             }
-            return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
-                            : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+            return t < 0.5f ? std::exp2(20.0f * t - 10.0f) / 2.0f
+                            : (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
         case Ease::InCirc:
             return 1.0f - std::sqrt(1.0f - t * t);
         case Ease::OutCirc:
@@ -117,20 +117,20 @@ float Evaluate(Ease ease, float t) {
             if (t == 0.0f || t == 1.0f) {
                 return t;
             }
-            return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ELASTIC);
+            return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ELASTIC);
         case Ease::OutElastic:
             if (t == 0.0f || t == 1.0f) {
                 return t;
             }
-            return std::pow(2.0f, -10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
+            return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
         case Ease::InOutElastic:
             if (t == 0.0f || t == 1.0f) {
                 return t;
             }
-            return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) *
+            return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) *
                                 std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
                                   2.0f
-                            : (std::pow(2.0f, -20.0f * t + 10.0f) *
+                            : (std::exp2(-20.0f * t + 10.0f) *
                                std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
                                       2.0f +
                                   1.0f;

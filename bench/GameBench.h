@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/GameSession.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "game/kit/TavKit.h"
+
+namespace bench {
+
+// Starts the game as the headless run does and steps it until the splash is gone and the
+// first level is on the board. False when that never happens.
+inline bool StartGame(app::GameSession& session, const std::string& name) {
+    engine::Resources::Reset();
+    engine::ComponentRegistry::ResetDefault();
+    game::TavKit::SetGameConfig({});
+    app::Options options;
+    options.dataDir = std::filesystem::temp_directory_path() / ("piecewise-bench-" + name);
+    std::filesystem::remove_all(options.dataDir);
+    options.seed = 1;
+    if (!session.Start(options, false)) {
+        return false;
+    }
+    app::Autoplayer player(session.Engine(), 1.0f / 60.0f);
+    return player.WaitForSplash(120.0f) && player.WaitForNextLevel(nullptr, 120.0f);
+}
+
+}  // namespace bench
