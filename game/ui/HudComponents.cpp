@@ -25,6 +25,7 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
     registry.Register<ChangeImageButtonComponent>();
     registry.Register<HapticSettingsButton>();
     registry.Register<HapticButton>();
+    registry.Register<GDPRSettingsButton>();
 }
 
 }  // namespace game

@@ -1,8 +1,13 @@
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/assets/Prefab.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/DataFiles.h"
+#include "game/kit/Storage.h"
+#include "game/kit/TavKit.h"
 #include "game/presentation/animation/DropDownAnimation.h"
 #include "game/presentation/effects/EffectHandler.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
@@ -84,6 +89,22 @@ TEST_F(ButtonsTest, AHapticButtonAnnouncesItsClicks) {
     Click(button);
     Click(button);
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ButtonsTest, ThePrivacyButtonAsksTheKitToRevokeConsent) {
+    const auto dataDir =
+        std::filesystem::path(std::getenv("PW_TEST_TMP") ? std::getenv("PW_TEST_TMP") : "/tmp") /
+        "game_hud-privacy";
+    std::filesystem::create_directories(dataDir);
+    engine::SetPersistentDataPath(dataDir);
+    TavKit::remoteConfig.runtime.status = 1;
+    Storage::Data().consetWasGranted = true;
+    auto button = MakeButton("Privacy", {0, 0});
+    button->GameObject()->AddComponent<GDPRSettingsButton>();
+    Click(button);
+    EXPECT_FALSE(Storage::Data().consetWasGranted);
+    TavKit::remoteConfig.runtime.status = 0;
+    Storage::Reset();
 }
 
 TEST_F(ButtonsTest, TheDebugKeyRaisesTheDebugEventOnlyWhereItIsActive) {

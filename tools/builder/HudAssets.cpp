@@ -134,7 +134,7 @@ std::shared_ptr<engine::Prefab> MakeMenuWindow() {
     const Ui::Place buttonPlace =
         At(TOP_LEFT, {130.0f, BUTTON_ROW_Y}, {ROUND_BUTTON, ROUND_BUTTON});
     SceneObject& gdpr = RoundButton(*root, "PrivacyButton", buttonPlace, "icon_privacy");
-    gdpr.AddComponent<game::HapticButton>();
+    gdpr.AddComponent<game::GDPRSettingsButton>();
     SceneObject& haptics = RoundButton(*root, "HapticsButton", buttonPlace, "");
     SceneObject& on = Element(haptics, "On", At(CENTRE, {0.0f, 6.0f}, {90.0f, 90.0f}));
     auto onImage = Ui::Image(on, "icon_haptics_on");
@@ -529,19 +529,18 @@ std::shared_ptr<engine::Prefab> MakeWinWindow(const std::shared_ptr<engine::Pref
     engine::Handle<engine::UiText> title;
     auto prefab = MakeEndWindow<game::BaseWinWindow>(
         {"WinScreen", game::WindowType::WinScreen, "LEVEL {0}", "CLAIM", "button_green", 3,
-         game::GameSoundType::WindowOpen}, shine,
-        &title);
+         game::GameSoundType::WindowOpen},
+        shine, &title);
     prefab->Root().GetComponent<game::BaseWinWindow>()->winText = title;
     return prefab;
 }
 
 std::shared_ptr<engine::Prefab> MakeLoseWindow(const std::shared_ptr<engine::Prefab>& shine) {
     engine::Handle<engine::UiText> title;
-    auto prefab =
-        MakeEndWindow<game::BaseLoseWindow>({"LoseScreen", game::WindowType::LoseScreen,
-                                             "LEVEL FAILED", "TRY AGAIN", "button_orange", 0,
-         game::GameSoundType::Lose},
-                                            shine, &title);
+    auto prefab = MakeEndWindow<game::BaseLoseWindow>(
+        {"LoseScreen", game::WindowType::LoseScreen, "LEVEL FAILED", "TRY AGAIN", "button_orange",
+         0, game::GameSoundType::Lose},
+        shine, &title);
     prefab->Root().GetComponent<game::BaseLoseWindow>()->loseText = title;
     return prefab;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "game/flow/haptics/HapticsManager.h"
+#include "game/kit/TavKitController.h"
 
 namespace game {
 
@@ -19,6 +20,19 @@ void HapticSettingsButton::Awake() {
 }
 
 void HapticSettingsButton::OnDestroy() {
+    if (button) {
+        button->onClick.Remove(clickToken);
+    }
+}
+
+void GDPRSettingsButton::Awake() {
+    button = GetComponent<engine::Button>();
+    if (button) {
+        clickToken = button->onClick.Add([] { TavKitController::RevokeGdprConsent(); });
+    }
+}
+
+void GDPRSettingsButton::OnDestroy() {
     if (button) {
         button->onClick.Remove(clickToken);
     }

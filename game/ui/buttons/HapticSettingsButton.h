@@ -21,6 +21,18 @@ class HapticSettingsButton : public engine::Component {
     engine::Event<>::Token clickToken = 0;
 };
 
+// The privacy-settings button: each click asks the publisher kit to revoke consent.
+class GDPRSettingsButton : public engine::Component {
+    PW_COMPONENT(GDPRSettingsButton)
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Handle<engine::Button> button;
+    engine::Event<>::Token clickToken = 0;
+};
+
 // A button that announces its clicks.
 class HapticButton : public engine::Component {
     PW_COMPONENT(HapticButton)
