@@ -188,6 +188,24 @@ bool DurableQueue::Remove(const std::vector<std::int64_t>& ids) {
     return true;
 }
 
+size_t DurableQueue::TrimOldest(size_t keep) {
+    if (!connection) {
+        return 0;
+    }
+    auto statement = Prepare(connection.get(),
+                             "DELETE FROM queue WHERE id <= "
+                             "(SELECT id FROM queue ORDER BY id DESC LIMIT 1 OFFSET ?1)");
+    if (!statement) {
+        return 0;
+    }
+    sqlite3_bind_int64(statement.get(), 1, static_cast<sqlite3_int64>(keep));
+    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+        Log::Error(std::string("queue: trim failed: ") + sqlite3_errmsg(connection.get()));
+        return 0;
+    }
+    return static_cast<size_t>(sqlite3_changes(connection.get()));
+}
+
 size_t DurableQueue::Count() const {
     if (!connection) {
         return 0;

@@ -37,6 +37,8 @@ class DurableQueue {
     // Removes the entries with these ids in one transaction.
     bool Remove(const std::vector<std::int64_t>& ids);
     size_t Count() const;
+    // Removes the oldest entries beyond the newest `keep`; how many went.
+    size_t TrimOldest(size_t keep);
 
     bool IsInMemory() const { return inMemory; }
     const std::filesystem::path& File() const { return file; }

@@ -107,3 +107,19 @@ TEST_F(DurableQueueTest, EveryAppendSurvivesTheProcessBeingKilledRightAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DurableQueueTest, TrimmingKeepsTheNewestEntries) {
+    auto queue = DurableQueue::Open(dir / "q.db");
+    for (int i = 0; i < 10; ++i) {
+        queue->Append(std::to_string(i));
+    }
+    EXPECT_EQ(queue->TrimOldest(20), 0u);
+    EXPECT_EQ(queue->TrimOldest(3), 7u);
+    EXPECT_EQ(Texts(queue->Front(10)), (std::vector<std::string>{"7", "8", "9"}));
+    EXPECT_EQ(queue->TrimOldest(0), 3u);
+    EXPECT_EQ(queue->Count(), 0u);
+}
+
+}  // namespace

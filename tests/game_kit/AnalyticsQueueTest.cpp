@@ -254,3 +254,22 @@ TEST_F(AnalyticsQueueTest, AnUnreadableQueuedRecordIsDroppedInsteadOfBlockingThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsQueueTest, WithoutACollectorTheQueueKeepsOnlyTheNewestRecords) {
+    std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::Open(queueFile);
+    for (int i = 0; i < 50; ++i) {
+        queue->Append("{}");
+    }
+    AnalyticsEvent::SetLibrary(std::make_shared<game::QueuedAnalyticsLibrary>(queue, 30));
+    EXPECT_EQ(queue->Count(), 30u) << "trimmed when opened";
+    for (size_t i = 0; i < game::QueuedAnalyticsLibrary::TRIM_EVERY; ++i) {
+        AnalyticsEvent::trackEvent("e", static_cast<int>(i));
+    }
+    ASSERT_EQ(queue->Count(), 30u);
+    auto newest = nlohmann::json::parse(queue->Front(30).back().text);
+    EXPECT_EQ(newest["param1"], game::QueuedAnalyticsLibrary::TRIM_EVERY - 1);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/kit/analytics/QueuedAnalyticsLibrary.h"
 
+#include "game/common/CustomDebug.h"
 #include "game/kit/analytics/AnalyticsRecordJson.h"
 
 namespace game {
@@ -14,12 +15,29 @@ std::string Dump(const nlohmann::json& value) {
 
 }  // namespace
 
+QueuedAnalyticsLibrary::QueuedAnalyticsLibrary(std::shared_ptr<engine::DurableQueue> queue,
+                                               size_t maxKept)
+    : queue(std::move(queue)), maxKept(maxKept) {
+    this->queue->TrimOldest(maxKept);
+}
+
+void QueuedAnalyticsLibrary::Append(const std::string& text) {
+    queue->Append(text);
+    if (++sinceTrim >= TRIM_EVERY) {
+        sinceTrim = 0;
+        if (size_t dropped = queue->TrimOldest(maxKept); dropped > 0) {
+            CustomDebug::LogWarning("analytics: the queue is full; dropped the " +
+                                    std::to_string(dropped) + " oldest records");
+        }
+    }
+}
+
 void QueuedAnalyticsLibrary::init(const AnalyticsStartRecord& record) {
-    queue->Append(Dump(ToJson(record)));
+    Append(Dump(ToJson(record)));
 }
 
 void QueuedAnalyticsLibrary::trackFull(const AnalyticsEventRecord& record) {
-    queue->Append(Dump(ToJson(record)));
+    Append(Dump(ToJson(record)));
 }
 
 }  // namespace game
