@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/kit/TavKitController.h"
 #include "game_kit/AdsTestSupport.h"
 
 using game::AdsManager;
@@ -150,6 +151,24 @@ TEST_F(AdsShowTest, LoadedReportsCarryTheAdUnitInsideTheirData) {
     EXPECT_EQ(library->events[2].extra, "plain");
     EXPECT_TRUE(AdsManager::hasInterstitial(true));
     EXPECT_TRUE(AdsManager::hasRewarded(true));
+}
+
+}  // namespace
+
+namespace {
+
+class AdsFacadeTest : public ::testing::Test, public kit_test::AdsFixture {};
+
+// The game's calls reach the pacing through the facade.
+TEST_F(AdsFacadeTest, TheFacadeAnswersARewardedRequestOnceAndShowsInterstitials) {
+    std::vector<bool> answers;
+    game::TavKitController::ShowRewarded("ad_rewarded_revive",
+                                         [&](bool value) { answers.push_back(value); });
+    EXPECT_EQ(answers, (std::vector<bool>{false})) << "the kit has not started";
+    rules->places = {{"ad_interstitial_level_completed", "group", "always", "i"}};
+    Start();
+    game::TavKitController::ShowInterstitial("ad_interstitial_level_completed");
+    EXPECT_EQ(network->calls.back(), "show i unit-i");
 }
 
 }  // namespace
