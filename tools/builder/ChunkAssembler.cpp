@@ -132,6 +132,22 @@ void AddPuzzle(SceneObject& root, game::Chunk& chunk, const ChunkModel& model,
     chunk.objectParentTransform = parts.Self();
 }
 
+// The end scenery stands right behind the board: paler and greyer, as far things look, so
+// that parts of its colours (a red car before a red barn) stand out in front of it.
+void HazeTowardsTheSky(engine::Mesh& mesh) {
+    constexpr float HAZE = 0.4f;
+    constexpr float DESATURATE = 0.35f;
+    const engine::Color sky{0.86f, 0.92f, 0.97f, 1.0f};
+    for (auto& c : mesh.colors) {
+        const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        auto blend = [&](float channel, float skyChannel) {
+            const float muted = channel + (grey - channel) * DESATURATE;
+            return muted + (skyChannel - muted) * HAZE;
+        };
+        c = {blend(c.r, sky.r), blend(c.g, sky.g), blend(c.b, sky.b), c.a};
+    }
+}
+
 }  // namespace
 
 AssembledAsset AssembleChunk(const ChunkModel& model, const SharedAssets& shared) {
@@ -158,6 +174,9 @@ AssembledAsset AssembleChunk(const ChunkModel& model, const SharedAssets& shared
         Handle<game::BaseChunk> chunk = root->AddComponent<game::BaseChunk>();
         Classify(*chunk, source);
         chunk->groundMeshFilter = AddGround(*root, model, shared, out);
+        if (source.role == SourceRole::End) {
+            HazeTowardsTheSky(*full);
+        }
         out.meshes.push_back(full);
         AddMeshObject(*root, "Scenery", model.objectPosition, full, shared.objectMaterial);
     }
