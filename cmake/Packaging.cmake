@@ -21,4 +21,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The run-time libraries are found from the executable's own links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window draws through OpenGL, which the libraries above load at run time.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1, libegl1, libgl1-mesa-dri")
 include(CPack)
