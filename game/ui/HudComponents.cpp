@@ -1,5 +1,6 @@
 #include "game/ui/HudComponents.h"
 
+#include "game/ui/buttons/AdsIcon.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
 #include "game/ui/buttons/HapticSettingsButton.h"
 #include "game/ui/debug/DebugKey.h"
@@ -26,6 +27,7 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
     registry.Register<HapticSettingsButton>();
     registry.Register<HapticButton>();
     registry.Register<GDPRSettingsButton>();
+    registry.Register<AdsIcon>();
 }
 
 }  // namespace game

@@ -4,12 +4,16 @@
 #include <string>
 
 #include "engine/assets/Prefab.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/Math.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/DataFiles.h"
+#include "engine/net/Reachability.h"
 #include "game/kit/Storage.h"
 #include "game/kit/TavKit.h"
 #include "game/presentation/animation/DropDownAnimation.h"
 #include "game/presentation/effects/EffectHandler.h"
+#include "game/ui/buttons/AdsIcon.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
 #include "game/ui/buttons/HapticSettingsButton.h"
 #include "game/ui/debug/DebugKey.h"
@@ -105,6 +109,65 @@ TEST_F(ButtonsTest, ThePrivacyButtonAsksTheKitToRevokeConsent) {
     EXPECT_FALSE(Storage::Data().consetWasGranted);
     TavKit::remoteConfig.runtime.status = 0;
     Storage::Reset();
+}
+
+TEST_F(ButtonsTest, TheAdsIconSpinsAsALoadingSignOnlyWhenEnabledOffline) {
+    auto ads = std::make_shared<engine::Sprite>();
+    auto loading = std::make_shared<engine::Sprite>();
+    auto make = [&] {
+        auto object = Element("AdsIcon", {0, 0}, {80, 80});
+        object->SetActive(false);
+        object->AddComponent<engine::UiImage>();
+        auto icon = object->AddComponent<AdsIcon>();
+        icon->adsSprite = ads;
+        icon->loadingSprite = loading;
+        object->SetActive(true);
+        return icon;
+    };
+    auto zAngle = [](const engine::Handle<AdsIcon>& icon) {
+        return engine::Math::ToEuler(icon->Owner().LocalRotation()).z;
+    };
+
+    engine::Reachability::SetOverride(engine::NetworkReachability::NotReachable);
+    auto offline = make();
+    EXPECT_EQ(offline->GetComponent<engine::UiImage>()->sprite, loading);
+    Step(3);
+    EXPECT_NEAR(zAngle(offline), 360.0f - 2.0f * 4.0f, 0.01f);  // the first turn at once
+
+    // Coming online changes nothing until the icon is enabled again.
+    engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    Step();
+    EXPECT_EQ(offline->GetComponent<engine::UiImage>()->sprite, loading);
+    offline->Owner().SetActive(false);
+    offline->Owner().SetActive(true);
+    EXPECT_EQ(offline->GetComponent<engine::UiImage>()->sprite, ads);
+    const float kept = zAngle(offline);
+    Step(3);
+    EXPECT_FLOAT_EQ(zAngle(offline), kept) << "no spin online; the angle is not reset";
+
+    auto online = make();
+    EXPECT_EQ(online->GetComponent<engine::UiImage>()->sprite, ads);
+    Step(3);
+    EXPECT_FLOAT_EQ(zAngle(online), 0.0f);
+    engine::Reachability::SetOverride(std::nullopt);
+}
+
+TEST(ReachabilityTest, ADefaultRouteThatIsUpCountsAsALocalNetwork) {
+    const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n";
+    using engine::NetworkReachability;
+    EXPECT_EQ(engine::Reachability::FromRouteTable(
+                  header + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n"),
+              NetworkReachability::ReachableViaLocalAreaNetwork);
+    // Only a local subnet, a default route that is down, or nothing readable: offline.
+    EXPECT_EQ(engine::Reachability::FromRouteTable(
+                  header + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n"),
+              NetworkReachability::NotReachable);
+    EXPECT_EQ(engine::Reachability::FromRouteTable(
+                  header + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\n"),
+              NetworkReachability::NotReachable);
+    EXPECT_EQ(engine::Reachability::FromRouteTable(header + "garbage\n"),
+              NetworkReachability::NotReachable);
+    EXPECT_EQ(engine::Reachability::FromRouteTable(""), NetworkReachability::NotReachable);
 }
 
 TEST_F(ButtonsTest, TheDebugKeyRaisesTheDebugEventOnlyWhereItIsActive) {

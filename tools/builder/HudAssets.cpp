@@ -12,6 +12,7 @@
 #include "game/presentation/animation/LoopScaleButtonAnimation.h"
 #include "game/presentation/animation/ScaleAnimation.h"
 #include "game/presentation/effects/EffectHandler.h"
+#include "game/ui/buttons/AdsIcon.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
 #include "game/ui/buttons/HapticSettingsButton.h"
 #include "game/ui/coins/CoinAnimation.h"
@@ -597,6 +598,10 @@ std::shared_ptr<engine::Prefab> MakeReviveWindow() {
     SceneObject& video =
         Element(continueObject, "Video", At({0.0f, 0.5f}, {100.0f, 8.0f}, {96.0f, 96.0f}));
     Ui::Image(video, "icon_video");
+    // Offline, the sign spins as a loading sign: the advertisement cannot come.
+    auto adsIcon = video.AddComponent<game::AdsIcon>();
+    adsIcon->adsSprite = Ui::Sprite("icon_video");
+    adsIcon->loadingSprite = Ui::Sprite("icon_loading");
     for (const auto& text : continueObject.GetComponentsInChildren<engine::UiText>(true)) {
         text->text = "CONTINUE";
     }
