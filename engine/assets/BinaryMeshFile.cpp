@@ -34,6 +34,9 @@ T Read(const std::uint8_t* at) {
 
 template <class T>
 void Append(std::vector<std::uint8_t>& out, const T* data, size_t count) {
+    if (count == 0) {
+        return;
+    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
     out.insert(out.end(), bytes, bytes + count * sizeof(T));
 }
@@ -47,6 +50,9 @@ void AppendValue(std::vector<std::uint8_t>& out, T value) {
 template <class T>
 bool Take(const std::uint8_t*& cursor, size_t count, std::vector<T>& out) {
     out.resize(count);
+    if (count == 0) {
+        return true;  // memcpy may not be given the null data of an empty vector
+    }
     std::memcpy(out.data(), cursor, count * sizeof(T));
     cursor += count * sizeof(T);
     const float* values = reinterpret_cast<const float*>(out.data());
@@ -142,13 +148,16 @@ std::shared_ptr<Mesh> MeshFromBytes(std::span<const std::uint8_t> bytes, const A
     for (std::uint32_t s = 0; s < subMeshCount; ++s) {
         auto& indices = mesh->subMeshes[s];
         indices.resize(Read<std::uint32_t>(data + FIXED_HEADER + 4ull * s));
+        if (indices.empty()) {
+            continue;
+        }
         std::memcpy(indices.data(), cursor, indices.size() * 4);
         cursor += indices.size() * 4;
         std::uint32_t highest = 0;
         for (const std::uint32_t index : indices) {
             highest = index > highest ? index : highest;
         }
-        if (!indices.empty() && highest >= vertexCount) {
+        if (highest >= vertexCount) {
             file.Error("", "sub-mesh " + std::to_string(s) + ": vertex index " +
                                std::to_string(highest) + " is beyond the " +
                                std::to_string(vertexCount) + " vertices");
