@@ -2,43 +2,28 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Resources.h"
 #include "game/kit/RemoteConfigManager.h"
 #include "game/kit/TavKit.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/levels/StoredSettingsKeys.h"
 #include "support/BuildValues.h"
+#include "support/MainSceneSession.h"
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
-
-std::filesystem::path FreshDataDir(const std::string& name) {
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / "app_e2e" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using testing_support::FRAME_STEP;
 
 // The real main scene over the committed catalogue, with a fresh player.
 class LevelProgressionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Resources::Reset();
-        engine::ComponentRegistry::ResetDefault();
-        game::TavKit::SetGameConfig({});
-        options.dataDir =
-            FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        options.seed = 5;
+        options = testing_support::FreshSessionOptions("app_e2e", 5);
         // No configuration service: the kit settles on its shipped configuration during the
         // start, so that what a test sets afterwards is not replaced when a request ends.
         options.configUrl = std::string();
@@ -51,18 +36,14 @@ class LevelProgressionTest : public ::testing::Test {
             [this](game::ChunkType type) { initializedTypes.push_back(type); });
     }
 
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += STEP) {
-            session.Engine().Step(STEP);
-        }
-    }
+    void Run(float seconds) { testing_support::RunFor(session, seconds); }
 
     engine::Handle<game::Level> CurrentLevel() {
         return game::LevelManager::Instance().CurrentLevel().As<game::Level>();
     }
 
     engine::Handle<game::Level> WaitForNewLevel(const engine::Handle<game::Level>& previous) {
-        return app::Autoplayer(session.Engine(), STEP).WaitForNextLevel(previous, 10.0f);
+        return app::Autoplayer(session.Engine(), FRAME_STEP).WaitForNextLevel(previous, 10.0f);
     }
 
     int Stored(std::string_view key) { return engine::StoredSettings::Current().GetInt(key, -1); }
@@ -84,7 +65,7 @@ TEST_F(LevelProgressionTest, WinsLevelOneThenBuildsLevelTwoAndABonusLevel) {
     ASSERT_EQ(initializedTypes.size(), 1u);
     EXPECT_EQ(initializedTypes[0], game::ChunkType::Game);
 
-    app::Autoplayer player(session.Engine(), STEP);
+    app::Autoplayer player(session.Engine(), FRAME_STEP);
     const auto first = player.Play(level1);
     ASSERT_TRUE(first.won) << first.failure;
     EXPECT_EQ(Stored(game::StoredSettingsKeys::LAST_COMPLETED_LEVEL), 1) << "stored at once";

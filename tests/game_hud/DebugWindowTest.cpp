@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/GameSession.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Instantiate.h"
@@ -15,7 +13,6 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/TouchManager.h"
 #include "game/kit/AbTestController.h"
 #include "game/kit/TavKit.h"
 #include "game/levels/LevelManager.h"
@@ -23,35 +20,23 @@
 #include "game/levels/StoredSettingsKeys.h"
 #include "game/ui/debug/DebugWindow.h"
 #include "game/ui/windows/WindowInfos.h"
+#include "support/MainSceneSession.h"
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
-
-std::filesystem::path FreshDataDir(const std::string& name) {
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / "game_hud" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using testing_support::FRAME_STEP;
 
 // The committed debug window over the real main scene and a fresh player's stored settings.
 class DebugWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Resources::Reset();
-        engine::ComponentRegistry::ResetDefault();
-        game::TavKit::SetGameConfig({});
-        options.dataDir =
-            FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        options = testing_support::FreshSessionOptions("game_hud", 3);
         options.contentDir = PW_SOURCE_CONTENT;
-        options.seed = 3;
         // Nothing listens there: the kit gives up on its configuration at once.
         options.configUrl = "http://127.0.0.1:1";
         options.collectorUrl = "http://127.0.0.1:1";
         ASSERT_TRUE(session.Start(options, false));
-        level = WaitForLevel();
+        level = testing_support::WaitForPlayableLevel(session);
         ASSERT_TRUE(level);
         setLevel =
             engine::Subscription<>(game::BaseDebugWindow::OnSetLevel, [this] { ++setLevels; });
@@ -73,27 +58,7 @@ class DebugWindowTest : public ::testing::Test {
         Run(1.0f);
     }
 
-    // The splash hands over to the main scene once the kit has started (its request for the
-    // configuration ends in real time) and lets input go when it has faded.
-    engine::Handle<game::BaseLevel> WaitForLevel() {
-        const auto start = std::chrono::steady_clock::now();
-        for (float t = 0;
-             t < 20.0f || std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
-             t += STEP) {
-            auto manager = session.Engine().FindObjectOfType<game::LevelManager>();
-            if (manager && manager->CurrentLevel() && !game::TouchManager::IsInputDisabled()) {
-                return manager->CurrentLevel();
-            }
-            session.Engine().Step(STEP);
-        }
-        return nullptr;
-    }
-
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += STEP) {
-            session.Engine().Step(STEP);
-        }
-    }
+    void Run(float seconds) { testing_support::RunFor(session, seconds); }
 
     template <class C>
     void Click(const engine::Handle<C>& control) {
@@ -101,9 +66,9 @@ class DebugWindowTest : public ::testing::Test {
         const auto rect = control->template GetComponent<engine::RectTransform>()->ScreenRect();
         const engine::Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
         engine::InputSystem::Inject().PointerDown(centre);
-        Run(STEP);
+        Run(FRAME_STEP);
         engine::InputSystem::Inject().PointerUp(centre);
-        Run(STEP);
+        Run(FRAME_STEP);
     }
 
     engine::StoredSettings& Store() { return engine::StoredSettings::Current(); }
@@ -164,7 +129,7 @@ TEST_F(DebugWindowTest, ResetWipesTheStoreButKeepsTheTestGenerator) {
         Run(0.1f);
         EXPECT_FALSE(level);
         EXPECT_FALSE(window);
-        level = WaitForLevel();
+        level = testing_support::WaitForPlayableLevel(session);
         ASSERT_TRUE(level);
         canvas = nullptr;
         OpenWindow();

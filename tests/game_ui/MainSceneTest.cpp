@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/input/InputSystem.h"
@@ -25,52 +21,27 @@
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/RateUsWindow.h"
 #include "game/ui/windows/WindowManager.h"
+#include "support/MainSceneSession.h"
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
-
-std::filesystem::path FreshDataDir(const std::string& name) {
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    auto dir = std::filesystem::path(tmp ? tmp : "/tmp") / "game_ui" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using testing_support::FRAME_STEP;
 
 // The committed main scene with its window manager, coin bar and coin controller, after the
 // splash has handed over.
 class MainSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Resources::Reset();
-        engine::ComponentRegistry::ResetDefault();
-        game::TavKit::SetGameConfig({});
-        options.dataDir =
-            FreshDataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        options = testing_support::FreshSessionOptions("game_ui", 5);
         options.contentDir = PW_SOURCE_CONTENT;
-        options.seed = 5;
         options.configUrl = "http://127.0.0.1:1";
         options.collectorUrl = "http://127.0.0.1:1";
         ASSERT_TRUE(session.Start(options, false));
-        const auto start = std::chrono::steady_clock::now();
-        for (float t = 0;
-             t < 20.0f || std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
-             t += STEP) {
-            auto levels = session.Engine().FindObjectOfType<game::LevelManager>();
-            if (levels && levels->CurrentLevel() && !game::TouchManager::IsInputDisabled()) {
-                break;
-            }
-            session.Engine().Step(STEP);
-        }
+        testing_support::WaitForPlayableLevel(session);
         manager = session.Engine().FindObjectOfType<game::WindowManager>();
         ASSERT_TRUE(manager);
     }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += STEP) {
-            session.Engine().Step(STEP);
-        }
-    }
+    void Run(float seconds) { testing_support::RunFor(session, seconds); }
 
     // Presses and releases the pointer on the control's centre.
     void Click(const engine::Component& control) {
@@ -79,9 +50,9 @@ class MainSceneTest : public ::testing::Test {
         rect->UpdateLayoutChain();
         const engine::Vector2 centre = rect->ScreenRect().Center();
         engine::InputSystem::Inject().PointerDown(centre);
-        Run(STEP);
+        Run(FRAME_STEP);
         engine::InputSystem::Inject().PointerUp(centre);
-        Run(STEP);
+        Run(FRAME_STEP);
     }
     // Shows the committed window of the type through the manager, after the level's own
     // windows are out of the way.
