@@ -12,11 +12,13 @@
 #include "game/kit/Storage.h"
 #include "game/kit/TavKit.h"
 #include "game/presentation/animation/DropDownAnimation.h"
+#include "game/presentation/background/BackgroundController.h"
 #include "game/presentation/effects/EffectHandler.h"
 #include "game/ui/buttons/AdsIcon.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
 #include "game/ui/buttons/HapticSettingsButton.h"
 #include "game/ui/debug/DebugKey.h"
+#include "game/ui/debug/DebugWindow.h"
 #include "game/ui/menu/BaseGameWindow.h"
 #include "game/ui/menu/BaseMenuWindow.h"
 #include "game/ui/menu/SkipButton.h"
@@ -150,6 +152,26 @@ TEST_F(ButtonsTest, TheAdsIconSpinsAsALoadingSignOnlyWhenEnabledOffline) {
     Step(3);
     EXPECT_FLOAT_EQ(zAngle(online), 0.0f);
     engine::Reachability::SetOverride(std::nullopt);
+}
+
+TEST_F(ButtonsTest, TheDefaultBackgroundHookSwitchesThePictureAtOnce) {
+    auto object = Element("Background", {0, 0}, {540, 960});
+    object->SetActive(false);
+    auto background = object->AddComponent<BackgroundController>();
+    background->backgroundImage = object->AddComponent<engine::UiImage>();
+    background->defaultBackgroundSprite = std::make_shared<engine::Sprite>();
+    background->defaultBackgroundSprite->rect = {0, 0, 270, 480};
+    background->defaultBackgroundColor = {0.5f, 0.6f, 0.7f, 1.0f};
+    object->SetActive(true);
+
+    DebugWindow::OnNeedSetDefaultBackground.Raise();
+    EXPECT_EQ(background->backgroundImage->sprite, background->defaultBackgroundSprite);
+    EXPECT_FLOAT_EQ(background->backgroundImage->color.g, 0.6f);
+
+    // A destroyed controller no longer listens.
+    background->backgroundImage->sprite = nullptr;
+    engine::DestroyImmediate(object);
+    DebugWindow::OnNeedSetDefaultBackground.Raise();
 }
 
 TEST(ReachabilityTest, ADefaultRouteThatIsUpCountsAsALocalNetwork) {
