@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "game/levels/Generator.h"
+#include "game/levels/LevelManager.h"
 #include "game/ui/coins/CoinBar.h"
 #include "game/ui/hud/ProgressBar.h"
 #include "game/ui/menu/SkipButton.h"
@@ -11,6 +14,12 @@
 #include "game/ui/windows/WindowInfos.h"
 
 namespace app {
+
+void PrepareViewScene() {
+    auto manager = engine::SceneObject::Create("LevelManager")->AddComponent<game::LevelManager>();
+    manager->generator = engine::Resources::Load<game::Generator>("Generator");
+    manager->SetEnabled(false);
+}
 
 void ShowWindowForView(engine::SceneObject& copy) {
     // The bars are authored where the window manager keeps them hidden.

@@ -11,4 +11,8 @@ namespace app {
 // The coin bar and the skip button slide in, a transition plays.
 void ShowWindowForView(engine::SceneObject& copy);
 
+// Before the copy is made: a level manager that only knows the catalogue (it makes no
+// level), so that the progress bar counts the run's levels as in play.
+void PrepareViewScene();
+
 }  // namespace app

@@ -58,6 +58,7 @@ int RunView(const Options& options) {
     run.time = options.viewTime;
     run.setup = [](engine::Engine& engine) {
         engine::AddStandardSystems(engine, engine::AudioDevice::OpenSilent());
+        PrepareViewScene();
     };
     run.started = [](engine::SceneObject& copy) { ShowWindowForView(copy); };
     std::string error;
