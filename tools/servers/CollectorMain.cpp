@@ -1,16 +1,13 @@
 // piecewise-collector --port P --out FILE [--refuse-first N]
 // Receives analytics batches for development and tests on 127.0.0.1 and appends one JSON
 // record a line to FILE.
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "tools/servers/CollectorService.h"
+#include "tools/servers/ServerMain.h"
 
 namespace {
 
@@ -22,16 +19,6 @@ int Usage(const char* problem) {
                  "127.0.0.1:P\"\n",
                  problem);
     return 2;
-}
-
-bool ParseNumber(const std::string& text, long low, long high, int& result) {
-    char* end = nullptr;
-    long number = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || number < low || number > high) {
-        return false;
-    }
-    result = static_cast<int>(number);
-    return true;
 }
 
 }  // namespace
@@ -47,13 +34,13 @@ int main(int argc, char** argv) {
         }
         const std::string value = argv[++i];
         if (flag == "--port") {
-            if (!ParseNumber(value, 0, 65535, port)) {
+            if (!servers::ParseNumber(value, 0, 65535, port)) {
                 return Usage("--port needs 0 to 65535");
             }
         } else if (flag == "--out") {
             out = value;
         } else if (flag == "--refuse-first") {
-            if (!ParseNumber(value, 0, 1000000, refuseFirst)) {
+            if (!servers::ParseNumber(value, 0, 1000000, refuseFirst)) {
                 return Usage("--refuse-first needs a count");
             }
         } else {
@@ -63,22 +50,15 @@ int main(int argc, char** argv) {
     if (port < 0 || out.empty()) {
         return Usage("--port and --out are needed");
     }
-    // Ends on SIGINT or SIGTERM; blocked before the serving thread starts, so it inherits it.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // Ends on SIGINT or SIGTERM.
+    servers::StopSignals stop;
     servers::CollectorService service(out, refuseFirst);
     if (!service.Start(port)) {
         std::fprintf(stderr, "piecewise-collector: cannot listen on 127.0.0.1:%d or open %s\n",
                      port, out.c_str());
         return 1;
     }
-    std::printf("listening on 127.0.0.1:%d\n", service.Port());
-    std::fflush(stdout);
-    int received = 0;
-    sigwait(&signals, &received);
+    stop.AnnounceAndWait(service.Port());
     service.Stop();
     return 0;
 }

@@ -1,13 +1,12 @@
 // piecewise-config-server --port P --dir DIR [--fault never|delay:MS|500|html|truncated|huge]
 // Serves the remote configuration for development and tests on 127.0.0.1.
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "tools/servers/ConfigService.h"
+#include "tools/servers/ServerMain.h"
 
 namespace {
 
@@ -35,12 +34,9 @@ int main(int argc, char** argv) {
         }
         const std::string value = argv[++i];
         if (flag == "--port") {
-            char* end = nullptr;
-            const long number = std::strtol(value.c_str(), &end, 10);
-            if (end == value.c_str() || *end != '\0' || number < 0 || number > 65535) {
+            if (!servers::ParseNumber(value, 0, 65535, port)) {
                 return Usage("--port needs 0 to 65535");
             }
-            port = static_cast<int>(number);
         } else if (flag == "--dir") {
             dir = value;
         } else if (flag == "--fault") {
@@ -60,21 +56,14 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dir)) {
         return Usage("--dir is not a folder");
     }
-    // Ends on SIGINT or SIGTERM; blocked before the serving threads start, so they inherit it.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // Ends on SIGINT or SIGTERM.
+    servers::StopSignals stop;
     servers::ConfigService service(dir, fault);
     if (!service.Start(port)) {
         std::fprintf(stderr, "piecewise-config-server: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    std::printf("listening on 127.0.0.1:%d\n", service.Port());
-    std::fflush(stdout);
-    int received = 0;
-    sigwait(&signals, &received);
+    stop.AnnounceAndWait(service.Port());
     service.Stop();
     return 0;
 }

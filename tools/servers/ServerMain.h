@@ -1,0 +1,47 @@
+#pragma once
+// What the local servers' mains share: their number options and how they serve until stopped.
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace servers {
+
+// A whole decimal number from low to high.
+inline bool ParseNumber(const std::string& text, long low, long high, int& result) {
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || number < low || number > high) {
+        return false;
+    }
+    result = static_cast<int>(number);
+    return true;
+}
+
+// Blocks SIGINT and SIGTERM when made: made before the serving threads start, so they
+// inherit the mask and only AnnounceAndWait sees the signals.
+class StopSignals {
+  public:
+    StopSignals() {
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    }
+
+    // Prints the port as "listening on 127.0.0.1:P" (tests and scripts read it), then waits
+    // for SIGINT or SIGTERM.
+    void AnnounceAndWait(int port) {
+        std::printf("listening on 127.0.0.1:%d\n", port);
+        std::fflush(stdout);
+        int received = 0;
+        sigwait(&signals, &received);
+    }
+
+  private:
+    sigset_t signals;
+};
+
+}  // namespace servers
