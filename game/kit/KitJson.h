@@ -96,28 +96,17 @@ class KitJsonReader {
             field.reset();
             return;
         }
-        if (!value->is_object()) {
-            Fail(pointer + "/" + key, "an object");
-            return;
-        }
         T record = field.value_or(T{});
-        KitJsonReader inner(*value, pointer + "/" + key, problem);
-        read(inner, record);
-        field = std::move(record);
+        if (ReadRecord(*value, pointer + "/" + key, record, read)) {
+            field = std::move(record);
+        }
     }
 
     template <class T, class Read>
     void Record(const char* key, T& field, Read read) {
-        const Json* value = Find(key);
-        if (!value) {
-            return;
+        if (const Json* value = Find(key)) {
+            ReadRecord(*value, pointer + "/" + key, field, read);
         }
-        if (!value->is_object()) {
-            Fail(pointer + "/" + key, "an object");
-            return;
-        }
-        KitJsonReader inner(*value, pointer + "/" + key, problem);
-        read(inner, field);
     }
 
     // An array of records; null reads as none.
@@ -137,14 +126,11 @@ class KitJsonReader {
         }
         std::vector<T> list;
         for (size_t i = 0; i < value->size(); ++i) {
-            const std::string itemPointer = pointer + "/" + key + "/" + std::to_string(i);
-            if (!(*value)[i].is_object()) {
-                Fail(itemPointer, "an object");
+            T record{};
+            if (!ReadRecord((*value)[i], pointer + "/" + key + "/" + std::to_string(i), record,
+                            read)) {
                 return;
             }
-            T record{};
-            KitJsonReader inner((*value)[i], itemPointer, problem);
-            read(inner, record);
             list.push_back(std::move(record));
         }
         field = std::move(list);
@@ -157,6 +143,19 @@ class KitJsonReader {
     const Json* Find(const char* key) const {
         const auto found = object.find(key);
         return found == object.end() ? nullptr : &*found;
+    }
+
+    // One object read by `read(reader, record)`; false, with the problem kept, for anything
+    // else.
+    template <class T, class Read>
+    bool ReadRecord(const Json& value, const std::string& at, T& record, Read read) {
+        if (!value.is_object()) {
+            Fail(at, "an object");
+            return false;
+        }
+        KitJsonReader inner(value, at, problem);
+        read(inner, record);
+        return true;
     }
 
     void Fail(const std::string& at, const char* wanted) {
