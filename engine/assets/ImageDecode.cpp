@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-// The one place that compiles stb_image. PNG and JPEG only; a bad file cannot ask for a
-// picture larger than any texture could hold.
+// The one place that compiles stb_image for content. PNG only: its JPEG decoder reads out of
+// bounds on bad files (found by fuzzing) and the game has no JPEG. A bad file cannot ask for
+// a picture larger than any texture could hold.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -12,7 +13,6 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 // Above the game's own cap, so that the header read below can name an oversized picture.
 #define STBI_MAX_DIMENSIONS 16384

@@ -15,7 +15,7 @@ struct DecodedPixels {
     std::vector<std::uint8_t> rgba;
 };
 
-// PNG or JPEG bytes. stb_image is compiled in this module only (ImageDecode.cpp defines
+// PNG bytes. stb_image is compiled in this module only (ImageDecode.cpp defines
 // STB_IMAGE_IMPLEMENTATION); other modules decode through this function. Nullopt with error
 // set for data that is not a picture or is larger than MAX_IMAGE_SIZE on a side. The game's
 // pictures are a few hundred pixels; the cap keeps a bad file from asking for gigabytes.

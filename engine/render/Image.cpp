@@ -9,8 +9,9 @@
 
 #include "engine/core/Log.h"
 
-// stb is compiled here, privately, for PNG and JPEG only; a bad file cannot ask for a
-// picture larger than any texture we could make of it.
+// stb is compiled here, privately, for PNG only (its JPEG decoder reads out of bounds on bad
+// files, found by fuzzing, and the game has no JPEG); a bad file cannot ask for a picture
+// larger than any texture we could make of it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -18,7 +19,6 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
