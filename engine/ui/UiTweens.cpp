@@ -27,6 +27,17 @@ Tween Drive(C& component, T end, float duration, Get get, Set set) {
     return tween;
 }
 
+// One axis of the anchored position; the other stays where it is on every step.
+Tween TweenAnchoredAxis(RectTransform& rect, float Vector2::*axis, float end, float duration) {
+    return Drive(
+        rect, end, duration, [axis](RectTransform& r) { return r.AnchoredPosition().*axis; },
+        [axis](RectTransform& r, const float& value) {
+            Vector2 p = r.AnchoredPosition();
+            p.*axis = value;
+            r.SetAnchoredPosition(p);
+        });
+}
+
 }  // namespace
 
 Tween TweenAnchoredPosition(RectTransform& rect, const Vector2& end, float duration) {
@@ -36,23 +47,11 @@ Tween TweenAnchoredPosition(RectTransform& rect, const Vector2& end, float durat
 }
 
 Tween TweenAnchoredPositionX(RectTransform& rect, float endX, float duration) {
-    return Drive(
-        rect, endX, duration, [](RectTransform& r) { return r.AnchoredPosition().x; },
-        [](RectTransform& r, const float& x) {
-            Vector2 p = r.AnchoredPosition();
-            p.x = x;
-            r.SetAnchoredPosition(p);
-        });
+    return TweenAnchoredAxis(rect, &Vector2::x, endX, duration);
 }
 
 Tween TweenAnchoredPositionY(RectTransform& rect, float endY, float duration) {
-    return Drive(
-        rect, endY, duration, [](RectTransform& r) { return r.AnchoredPosition().y; },
-        [](RectTransform& r, const float& y) {
-            Vector2 p = r.AnchoredPosition();
-            p.y = y;
-            r.SetAnchoredPosition(p);
-        });
+    return TweenAnchoredAxis(rect, &Vector2::y, endY, duration);
 }
 
 Tween TweenColor(Graphic& graphic, const Color& end, float duration) {
