@@ -1,17 +1,10 @@
 #pragma once
 
+#include "engine/haptics/HapticKind.h"
+
 namespace game {
 
-// The kind of haptic pattern, as the haptics package numbers it.
-enum class HapticPatternType {
-    Selection = 0,
-    Success = 1,
-    Warning = 2,
-    Failure = 3,
-    LightImpact = 4,
-    MediumImpact = 5,
-    HeavyImpact = 6,
-    None = 7,
-};
+// The kind of haptic pattern, as the haptics package numbers it: the engine's kinds.
+using HapticPatternType = engine::HapticKind;
 
 }  // namespace game

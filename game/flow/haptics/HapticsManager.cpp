@@ -19,8 +19,7 @@ void HapticsManager::Haptic(HapticPatternType hapticTypes) {
         return;
     }
     if (currentDelay >= Instance().minDelayBetweenTaptic) {
-        engine::HapticsSystem::Current().Device().Play(
-            static_cast<engine::HapticKind>(hapticTypes));
+        engine::HapticsSystem::Current().Device().Play(hapticTypes);
         currentDelay = 0.0f;
     }
 }
