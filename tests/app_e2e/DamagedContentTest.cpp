@@ -188,6 +188,18 @@ TEST_P(DamagedContentTest, EndsWithAMessageNamingTheFileOrPlaysOn) {
                                                        << messages;
     if (status == 1) {
         EXPECT_NE(messages.find("piecewise: "), std::string::npos) << messages;
+#ifdef PW_CONTENT_TOOL
+        const std::string check = std::string(PW_CONTENT_TOOL) + " check --content '" +
+                                  content.string() + "' >'" + (dir / "check.txt").string() +
+                                  "' 2>&1";
+        const int checked = std::system(check.c_str());
+        EXPECT_FALSE(WIFEXITED(checked) && WEXITSTATUS(checked) == 0)
+            << "the content checker passed content that stops the game\n"
+            << ReadAll(dir / "check.txt");
+        EXPECT_NE(ReadAll(dir / "check.txt").find(named), std::string::npos)
+            << "the checker's report does not name " << c.file << "\n"
+            << ReadAll(dir / "check.txt");
+#endif
     }
     if (!HasFailure()) {
         fs::remove_all(dir);
