@@ -27,25 +27,21 @@ int main(int argc, char** argv) {
     int port = -1;
     int refuseFirst = 0;
     std::filesystem::path out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (i + 1 >= argc) {
-            return Usage("every option needs a value");
-        }
-        const std::string value = argv[++i];
-        if (flag == "--port") {
-            if (!servers::ParseNumber(value, 0, 65535, port)) {
-                return Usage("--port needs 0 to 65535");
+    const std::string problem = servers::ReadOptions(
+        argc, argv, port, [&](std::string_view flag, const std::string& value) -> std::string {
+            if (flag == "--out") {
+                out = value;
+            } else if (flag == "--refuse-first") {
+                if (!servers::ParseNumber(value, 0, 1000000, refuseFirst)) {
+                    return "--refuse-first needs a count";
+                }
+            } else {
+                return "unknown option";
             }
-        } else if (flag == "--out") {
-            out = value;
-        } else if (flag == "--refuse-first") {
-            if (!servers::ParseNumber(value, 0, 1000000, refuseFirst)) {
-                return Usage("--refuse-first needs a count");
-            }
-        } else {
-            return Usage("unknown option");
-        }
+            return {};
+        });
+    if (!problem.empty()) {
+        return Usage(problem.c_str());
     }
     if (port < 0 || out.empty()) {
         return Usage("--port and --out are needed");

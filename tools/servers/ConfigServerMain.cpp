@@ -27,28 +27,24 @@ int main(int argc, char** argv) {
     int port = -1;
     std::filesystem::path dir;
     servers::ServerFault fault;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (i + 1 >= argc) {
-            return Usage("every option needs a value");
-        }
-        const std::string value = argv[++i];
-        if (flag == "--port") {
-            if (!servers::ParseNumber(value, 0, 65535, port)) {
-                return Usage("--port needs 0 to 65535");
+    const std::string problem = servers::ReadOptions(
+        argc, argv, port, [&](std::string_view flag, const std::string& value) -> std::string {
+            if (flag == "--dir") {
+                dir = value;
+            } else if (flag == "--fault") {
+                std::string error;
+                auto parsed = servers::ParseServerFault(value, error);
+                if (!parsed) {
+                    return error;
+                }
+                fault = *parsed;
+            } else {
+                return "unknown option";
             }
-        } else if (flag == "--dir") {
-            dir = value;
-        } else if (flag == "--fault") {
-            std::string error;
-            auto parsed = servers::ParseServerFault(value, error);
-            if (!parsed) {
-                return Usage(error.c_str());
-            }
-            fault = *parsed;
-        } else {
-            return Usage("unknown option");
-        }
+            return {};
+        });
+    if (!problem.empty()) {
+        return Usage(problem.c_str());
     }
     if (port < 0 || dir.empty()) {
         return Usage("--port and --dir are needed");

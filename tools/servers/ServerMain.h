@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace servers {
 
@@ -18,6 +19,28 @@ inline bool ParseNumber(const std::string& text, long low, long high, int& resul
     }
     result = static_cast<int>(number);
     return true;
+}
+
+// Reads the "--flag value" pairs after the program's name: --port into port, every other flag
+// through option(flag, value), which gives the problem with it or an empty text. The first
+// problem, or an empty text when every option was read.
+template <class Option>
+std::string ReadOptions(int argc, char** argv, int& port, Option option) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (i + 1 >= argc) {
+            return "every option needs a value";
+        }
+        const std::string value = argv[++i];
+        if (flag == "--port") {
+            if (!ParseNumber(value, 0, 65535, port)) {
+                return "--port needs 0 to 65535";
+            }
+        } else if (std::string problem = option(flag, value); !problem.empty()) {
+            return problem;
+        }
+    }
+    return {};
 }
 
 // Blocks SIGINT and SIGTERM when made: made before the serving threads start, so they
