@@ -27,18 +27,24 @@ constexpr int MAX_FRAMES = 64;
 std::array<char, 4096> reportFolder{};
 std::array<char, 64 * 1024> alternateStack{};
 
-// Writes an unsigned number without the C library's formatting (not safe in a handler).
-void WriteNumber(int fd, unsigned long value) {
+// The decimal digits of an unsigned number, most significant first, and their count: without
+// the C library's formatting (not safe in a handler).
+size_t FormatNumber(unsigned long value, std::array<char, 24>& text) {
     std::array<char, 24> digits{};
     size_t n = 0;
     do {
         digits[n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0 && n < digits.size());
-    std::array<char, 24> text{};
     for (size_t i = 0; i < n; ++i) {
         text[i] = digits[n - 1 - i];
     }
+    return n;
+}
+
+void WriteNumber(int fd, unsigned long value) {
+    std::array<char, 24> text{};
+    const size_t n = FormatNumber(value, text);
     [[maybe_unused]] auto written = ::write(fd, text.data(), n);
 }
 
@@ -55,14 +61,10 @@ size_t Append(std::array<char, 4200>& path, size_t at, const char* text) {
 }
 
 size_t AppendNumber(std::array<char, 4200>& path, size_t at, unsigned long value) {
-    std::array<char, 24> digits{};
-    size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0 && n < digits.size());
-    while (n > 0 && at + 1 < path.size()) {
-        path[at++] = digits[--n];
+    std::array<char, 24> text{};
+    const size_t n = FormatNumber(value, text);
+    for (size_t i = 0; i < n && at + 1 < path.size(); ++i) {
+        path[at++] = text[i];
     }
     path[at] = '\0';
     return at;
