@@ -1,6 +1,9 @@
 #include "engine/physics/PointerCallbackSystem.h"
 
+#include <string>
 #include <vector>
+
+#include "engine/core/CallbackGuard.h"
 
 #include "engine/graphics/Camera.h"
 #include "engine/input/Input.h"
@@ -73,17 +76,29 @@ void PointerCallbackSystem::Send(SceneObject& target, Call call) {
         if (!handler) {
             continue;
         }
-        switch (call) {
-            case Call::Down:
-                handler->OnPointerDown();
-                break;
-            case Call::Drag:
-                handler->OnPointerDrag();
-                break;
-            case Call::Up:
-                handler->OnPointerUp();
-                break;
-        }
+        // The engine's error rule: a throwing handler ends its own call only.
+        const char* name = call == Call::Down   ? "OnPointerDown"
+                           : call == Call::Drag ? "OnPointerDrag"
+                                                : "OnPointerUp";
+        RunGuarded(
+            [&] {
+                switch (call) {
+                    case Call::Down:
+                        handler->OnPointerDown();
+                        break;
+                    case Call::Drag:
+                        handler->OnPointerDrag();
+                        break;
+                    case Call::Up:
+                        handler->OnPointerUp();
+                        break;
+                }
+            },
+            [&] {
+                // The handler may have destroyed its own component before it threw.
+                const Component* alive = handle.Get();
+                return alive ? DescribeCallback(*alive, name) : std::string(name);
+            });
     }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/InstanceRegistry.h"
 #include "engine/core/Log.h"
@@ -54,7 +56,13 @@ void SendTo(const Handle<SceneObject>& target, Send send) {
     }
     for (const auto& receiver : receivers) {
         if (receiver && receiver->IsActiveAndEnabled()) {
-            send(*ComponentAs<T>(receiver.Get()));
+            // The engine's error rule: a throwing handler ends its own call only.
+            RunGuarded([&] { send(*ComponentAs<T>(receiver.Get())); },
+                       [&] {
+                           const Component* alive = receiver.Get();
+                           return alive ? DescribeCallback(*alive, "a UI event handler")
+                                        : std::string("a UI event handler");
+                       });
         }
     }
 }

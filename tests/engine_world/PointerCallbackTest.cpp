@@ -1,7 +1,9 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "WorldFixture.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -153,6 +155,31 @@ TEST_P(PointerTest, ObjectDestroyedWhileHeldGetsNothingMore) {
     EXPECT_FALSE(after);
     input.PointerUp();
     Step();
+}
+
+TEST_P(PointerTest, AThrowingHandlerEndsOnlyItsOwnCall) {
+    auto part = Part({0, 0, 0});
+    // A second handler on the same object, and one that throws first.
+    auto second = part->Owner().AddComponent<Listener>();
+    part->onDown = [] { throw std::runtime_error("handler broke"); };
+    std::vector<std::string> errors;
+    auto previous = Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) {
+            errors.emplace_back(text);
+        }
+    });
+    auto& input = InputSystem::Inject();
+    input.PointerDown(At({0, 0, 0}));
+    Step();
+    input.PointerUp();
+    Step();
+    Log::SetSink(previous);
+    EXPECT_EQ(second->calls, (Calls{"down", "up"})) << "the other handler had its calls";
+    EXPECT_EQ(part->calls, (Calls{"down", "up"})) << "the press is still released";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Listener.OnPointerDown on \"part\": handler broke"),
+              std::string::npos)
+        << errors[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(SystemOrder, PointerTest, ::testing::Bool(), [](const auto& info) {
