@@ -39,13 +39,7 @@ class CoinsTest : public UiTest {
         info.minBezieOffset = {-50, -50};
         info.maxBezieOffset = {50, 50};
 
-        auto managerObject = engine::SceneObject::Create("WindowManager");
-        managerObject->SetActive(false);
-        manager = managerObject->AddComponent<WindowManager>();
-        manager->coinBarPrefab = CoinBarPrefab();
-        manager->coinBarTransform = canvasObject;
-        manager->coinController = controller;
-        managerObject->SetActive(true);
+        manager = CoinWindowManager(canvasObject, controller);
         bar = manager->CurrentCoinBar();
 
         callbacks = std::make_shared<CoinAnimationCallbacks>();

@@ -41,13 +41,7 @@ class EndLevelWindowTest : public UiTest {
         info.startMoveAnimationInfo = Timing(0.05f);
         info.delayAfterAnimation = 0.1f;
 
-        auto managerObject = engine::SceneObject::Create("WindowManager");
-        managerObject->SetActive(false);
-        manager = managerObject->AddComponent<WindowManager>();
-        manager->coinBarPrefab = CoinBarPrefab();
-        manager->coinBarTransform = canvasObject;
-        manager->coinController = controller;
-        managerObject->SetActive(true);
+        manager = CoinWindowManager(canvasObject, controller);
 
         claims = engine::Subscription<game::WindowType, int>(
             BaseEndLevelWindow::OnClaimClicked,

@@ -7,6 +7,8 @@
 #include "engine/ui/UiText.h"
 #include "game/ui/coins/CoinAnimation.h"
 #include "game/ui/coins/CoinBar.h"
+#include "game/ui/coins/CoinController.h"
+#include "game/ui/windows/WindowManager.h"
 
 namespace game::test {
 
@@ -40,6 +42,20 @@ inline std::shared_ptr<engine::Prefab> CoinBarPrefab() {
     bar->bounceAnimationInfo = Timing(0.05f);
     bar->bounceHideAnimationInfo = Timing(0.05f);
     return std::make_shared<engine::Prefab>(std::move(root));
+}
+
+// A window manager that shows CoinBarPrefab on the canvas and flies coins with the
+// controller; filled while inactive, then woken, as a scene asset is.
+inline engine::Handle<WindowManager> CoinWindowManager(
+    engine::Handle<engine::SceneObject> canvasObject, engine::Handle<CoinController> controller) {
+    auto managerObject = engine::SceneObject::Create("WindowManager");
+    managerObject->SetActive(false);
+    auto manager = managerObject->AddComponent<WindowManager>();
+    manager->coinBarPrefab = CoinBarPrefab();
+    manager->coinBarTransform = canvasObject;
+    manager->coinController = controller;
+    managerObject->SetActive(true);
+    return manager;
 }
 
 }  // namespace game::test
