@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -207,14 +209,6 @@ TEST_P(DamagedContentTest, EndsWithAMessageNamingTheFileOrPlaysOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, DamagedContentTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         testing_support::CaseName());
 
 }  // namespace

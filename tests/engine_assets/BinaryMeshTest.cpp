@@ -8,6 +8,7 @@
 #include "AssetTestSupport.h"
 #include "engine/assets/BinaryMeshFile.h"
 #include "engine/assets/MeshFile.h"
+#include "support/CaseName.h"
 
 namespace assets_test {
 namespace {
@@ -134,15 +135,7 @@ TEST_P(BrokenBinaryMeshTest, LoadFailsNamingTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenBinaryMeshTest, ::testing::ValuesIn(BROKEN_CASES),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace assets_test

@@ -5,6 +5,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/core/Engine.h"
+#include "support/CaseName.h"
 
 namespace assets_test {
 namespace {
@@ -215,15 +216,7 @@ TEST_P(MalformedAssetTest, LoadFailsNamingTheFileAndTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedAssetTest, ::testing::ValuesIn(MALFORMED_CASES),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return name;
-                         });
+                         testing_support::CaseName());
 
 using UnknownKeyTest = AssetTest;
 

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +14,7 @@
 
 #include "SettingsTestSupport.h"
 #include "engine/settings/StoredSettings.h"
+#include "support/CaseName.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -146,13 +146,7 @@ TEST_P(DamagedStoreTest, IsSetAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest, ::testing::ValuesIn(DamageCases()),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+                         testing_support::CaseName());
 
 TEST_F(SettingsTest, EachDamagedStoreGetsItsOwnName) {
     for (int i = 0; i < 3; ++i) {
