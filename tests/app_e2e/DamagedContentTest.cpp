@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/CaseName.h"
+#include "support/DamagedFiles.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -72,26 +73,6 @@ void Remove(const fs::path& file) {
     fs::remove(file);
 }
 
-std::string Nested(int depth) {
-    std::string text = R"({"root": {"name": "R")";
-    for (int i = 0; i < depth; ++i) {
-        text += R"(, "children": [{"name": "C")";
-    }
-    for (int i = 0; i < depth; ++i) {
-        text += "}]";
-    }
-    return text + "}}";
-}
-
-std::string HugePng() {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    png += std::string("\0\0\x40\0\0\0\x40\0", 8);  // 16384 x 16384
-    png += std::string("\x08\x06\0\0\0", 5);
-    png += std::string(4, '\0');
-    return png;
-}
-
 const std::vector<DamageCase>& Cases() {
     static const std::vector<DamageCase> cases = {
         {"main scene missing", "Scenes/Main.scene.json", Remove},
@@ -105,7 +86,8 @@ const std::vector<DamageCase>& Cases() {
         {"level infos missing", "LevelInfoByType.asset.json", Remove},
         {"level infos broken", "LevelInfoByType.asset.json", Contents("{\"type\": ")},
         {"level prefab missing", "Level.prefab.json", Remove},
-        {"level prefab nested too deep", "Level.prefab.json", Contents(Nested(100000))},
+        {"level prefab nested too deep", "Level.prefab.json",
+         Contents(testing_support::NestedPrefab(100000))},
         {"catalogue missing", "Generator.asset.json", Remove},
         {"catalogue truncated", "Generator.asset.json", Truncate(0.3)},
         {"catalogue integer wider than 32 bits", "Generator.asset.json",
@@ -120,7 +102,8 @@ const std::vector<DamageCase>& Cases() {
          Replace("{\"ref\": ", "{\"ref\": 99999")},
         {"chunk with a number too large", "Chunks/a/apple.prefab.json",
          Replace("\"position\": [", "\"position\": [1e400, ")},
-        {"chunk nested too deep", "Chunks/a/apple.prefab.json", Contents(Nested(100000))},
+        {"chunk nested too deep", "Chunks/a/apple.prefab.json",
+         Contents(testing_support::NestedPrefab(100000))},
         {"chunk without its chunk component", "Chunks/a/apple.prefab.json",
          Contents(R"({"root": {"name": "apple"}})")},
         {"chunk mesh missing", "Meshes/a/apple/Piece_0_0.mesh", Remove},
@@ -129,7 +112,8 @@ const std::vector<DamageCase>& Cases() {
         {"scenery chunk broken", "Chunks/scenery/meadow_start.prefab.json", Truncate(0.4)},
         {"material broken", "Materials/Object.mat.json", Contents("[1, 2")},
         {"sky picture not a picture", "Backgrounds/sky_meadow.png", Contents("not a png")},
-        {"sky picture too large", "Backgrounds/sky_meadow.png", Contents(HugePng())},
+        {"sky picture too large", "Backgrounds/sky_meadow.png",
+         Contents(testing_support::PngHeader(16384, 16384))},
         {"main scene naming a missing asset", "Scenes/Main.scene.json",
          Replace("\"asset\": \"Level\"", "\"asset\": \"Levels/none\"")},
         {"every chunk of a level broken", "Generator.asset.json",

@@ -6,6 +6,7 @@
 #include "AssetTestSupport.h"
 #include "engine/core/Engine.h"
 #include "support/CaseName.h"
+#include "support/DamagedFiles.h"
 
 namespace assets_test {
 namespace {
@@ -16,31 +17,8 @@ std::string MoverPrefab(const std::string& fields) {
            fields + "}]}}";
 }
 
-// A prefab whose root has children nested `depth` deep.
-std::string NestedPrefab(int depth) {
-    std::string text = R"({"root": {"name": "R")";
-    for (int i = 0; i < depth; ++i) {
-        text += R"(, "children": [{"name": "C")";
-    }
-    for (int i = 0; i < depth; ++i) {
-        text += "}]";
-    }
-    return text + "}}";
-}
-
-// A PNG signature and header that claim a picture of the given size (no pixel data).
-std::string PngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            png += static_cast<char>((value >> shift) & 0xff);
-        }
-    }
-    png += std::string("\x08\x06\0\0\0", 5);  // 8 bits, RGBA
-    png += std::string(4, '\0');              // CRC (not checked)
-    return png;
-}
+using testing_support::NestedPrefab;
+using testing_support::PngHeader;
 
 struct MalformedCase {
     const char* name;
