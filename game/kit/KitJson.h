@@ -72,13 +72,11 @@ class KitJsonReader {
 
     // null reads as none.
     void OptionalText(const char* key, std::optional<std::string>& field) {
-        const Json* value = Find(key);
+        const Json* value = FindNonNull(key, field);
         if (!value) {
             return;
         }
-        if (value->is_null()) {
-            field.reset();
-        } else if (value->is_string()) {
+        if (value->is_string()) {
             field = value->get<std::string>();
         } else {
             Fail(pointer + "/" + key, "a text or null");
@@ -88,12 +86,8 @@ class KitJsonReader {
     // A nested record read by `read(reader, record)`; null reads as none.
     template <class T, class Read>
     void OptionalRecord(const char* key, std::optional<T>& field, Read read) {
-        const Json* value = Find(key);
+        const Json* value = FindNonNull(key, field);
         if (!value) {
-            return;
-        }
-        if (value->is_null()) {
-            field.reset();
             return;
         }
         T record = field.value_or(T{});
@@ -112,12 +106,8 @@ class KitJsonReader {
     // An array of records; null reads as none.
     template <class T, class Read>
     void OptionalList(const char* key, std::optional<std::vector<T>>& field, Read read) {
-        const Json* value = Find(key);
+        const Json* value = FindNonNull(key, field);
         if (!value) {
-            return;
-        }
-        if (value->is_null()) {
-            field.reset();
             return;
         }
         if (!value->is_array()) {
@@ -143,6 +133,18 @@ class KitJsonReader {
     const Json* Find(const char* key) const {
         const auto found = object.find(key);
         return found == object.end() ? nullptr : &*found;
+    }
+
+    // The value at key for an optional field: none when the key is missing, and none with the
+    // field reset when the value is null.
+    template <class F>
+    const Json* FindNonNull(const char* key, std::optional<F>& field) const {
+        const Json* value = Find(key);
+        if (value && value->is_null()) {
+            field.reset();
+            return nullptr;
+        }
+        return value;
     }
 
     // One object read by `read(reader, record)`; false, with the problem kept, for anything
