@@ -1,6 +1,8 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "engine/core/Math.h"
 
@@ -48,101 +50,176 @@ float InOut(float t, int n) {
     return t < 0.5f ? Pow(2.0f, n - 1) * Pow(t, n) : 1.0f - Pow(-2.0f * t + 2.0f, n) / 2.0f;
 }
 
+// Each ease for t inside 0..1, in the order of the enum.
+float LinearKernel(float t) {
+    return t;
+}
+
+float InSineKernel(float t) {
+    return 1.0f - std::cos(t * Math::PI / 2.0f);
+}
+
+float OutSineKernel(float t) {
+    return std::sin(t * Math::PI / 2.0f);
+}
+
+float InOutSineKernel(float t) {
+    return -(std::cos(Math::PI * t) - 1.0f) / 2.0f;
+}
+
+float InQuadKernel(float t) {
+    return t * t;
+}
+
+float OutQuadKernel(float t) {
+    return t * (2.0f - t);
+}
+
+float InOutQuadKernel(float t) {
+    return InOut(t, 2);
+}
+
+float InCubicKernel(float t) {
+    return In(t, 3);
+}
+
+float OutCubicKernel(float t) {
+    return Out(t, 3);
+}
+
+float InOutCubicKernel(float t) {
+    return InOut(t, 3);
+}
+
+float InQuartKernel(float t) {
+    return In(t, 4);
+}
+
+float OutQuartKernel(float t) {
+    return Out(t, 4);
+}
+
+float InOutQuartKernel(float t) {
+    return InOut(t, 4);
+}
+
+float InQuintKernel(float t) {
+    return In(t, 5);
+}
+
+float OutQuintKernel(float t) {
+    return Out(t, 5);
+}
+
+float InOutQuintKernel(float t) {
+    return InOut(t, 5);
+}
+
+float InExpoKernel(float t) {
+    return t == 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
+}
+
+float OutExpoKernel(float t) {
+    return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+}
+
+float InOutExpoKernel(float t) {
+    if (t == 0.0f || t == 1.0f) {
+        return t;
+    }
+    return t < 0.5f ? std::exp2(20.0f * t - 10.0f) / 2.0f
+                    : (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
+}
+
+float InCircKernel(float t) {
+    return 1.0f - std::sqrt(1.0f - t * t);
+}
+
+float OutCircKernel(float t) {
+    return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+}
+
+float InOutCircKernel(float t) {
+    return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
+                    : (std::sqrt(1.0f - Pow(-2.0f * t + 2.0f, 2)) + 1.0f) / 2.0f;
+}
+
+float InBackKernel(float t) {
+    return (BACK + 1.0f) * t * t * t - BACK * t * t;
+}
+
+float OutBackKernel(float t) {
+    return 1.0f + (BACK + 1.0f) * Pow(t - 1.0f, 3) + BACK * Pow(t - 1.0f, 2);
+}
+
+float InOutBackKernel(float t) {
+    return t < 0.5f ? (Pow(2.0f * t, 2) * ((BACK_IN_OUT + 1.0f) * 2.0f * t - BACK_IN_OUT)) / 2.0f
+                    : (Pow(2.0f * t - 2.0f, 2) *
+                           ((BACK_IN_OUT + 1.0f) * (t * 2.0f - 2.0f) + BACK_IN_OUT) +
+                       2.0f) /
+                          2.0f;
+}
+
+float InElasticKernel(float t) {
+    if (t == 0.0f || t == 1.0f) {
+        return t;
+    }
+    return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ELASTIC);
+}
+
+float OutElasticKernel(float t) {
+    if (t == 0.0f || t == 1.0f) {
+        return t;
+    }
+    return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
+}
+
+float InOutElasticKernel(float t) {
+    if (t == 0.0f || t == 1.0f) {
+        return t;
+    }
+    return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) *
+                        std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
+                          2.0f
+                    : (std::exp2(-20.0f * t + 10.0f) *
+                       std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
+                              2.0f +
+                          1.0f;
+}
+
+float InBounceKernel(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
+
+float OutBounceKernel(float t) {
+    return OutBounce(t);
+}
+
+float InOutBounceKernel(float t) {
+    return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                    : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+}
+
+constexpr EaseFunction KERNELS[] = {
+    LinearKernel,      InSineKernel,     OutSineKernel,      InOutSineKernel, InQuadKernel,
+    OutQuadKernel,     InOutQuadKernel,  InCubicKernel,      OutCubicKernel,  InOutCubicKernel,
+    InQuartKernel,     OutQuartKernel,   InOutQuartKernel,   InQuintKernel,   OutQuintKernel,
+    InOutQuintKernel,  InExpoKernel,     OutExpoKernel,      InOutExpoKernel, InCircKernel,
+    OutCircKernel,     InOutCircKernel,  InBackKernel,       OutBackKernel,   InOutBackKernel,
+    InElasticKernel,   OutElasticKernel, InOutElasticKernel, InBounceKernel,  OutBounceKernel,
+    InOutBounceKernel,
+};
+
 }  // namespace
+
+EaseFunction EaseFunctionOf(Ease ease) {
+    const auto i = static_cast<std::size_t>(ease);
+    return i < std::size(KERNELS) ? KERNELS[i] : LinearKernel;
+}
 
 float Evaluate(Ease ease, float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    switch (ease) {
-        case Ease::Linear:
-            return t;
-        case Ease::InSine:
-            return 1.0f - std::cos(t * Math::PI / 2.0f);
-        case Ease::OutSine:
-            return std::sin(t * Math::PI / 2.0f);
-        case Ease::InOutSine:
-            return -(std::cos(Math::PI * t) - 1.0f) / 2.0f;
-        case Ease::InQuad:
-            return t * t;
-        case Ease::OutQuad:
-            return t * (2.0f - t);
-        case Ease::InOutQuad:
-            return InOut(t, 2);
-        case Ease::InCubic:
-            return In(t, 3);
-        case Ease::OutCubic:
-            return Out(t, 3);
-        case Ease::InOutCubic:
-            return InOut(t, 3);
-        case Ease::InQuart:
-            return In(t, 4);
-        case Ease::OutQuart:
-            return Out(t, 4);
-        case Ease::InOutQuart:
-            return InOut(t, 4);
-        case Ease::InQuint:
-            return In(t, 5);
-        case Ease::OutQuint:
-            return Out(t, 5);
-        case Ease::InOutQuint:
-            return InOut(t, 5);
-        case Ease::InExpo:
-            return t == 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
-        case Ease::OutExpo:
-            return t == 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
-        case Ease::InOutExpo:
-            if (t == 0.0f || t == 1.0f) {
-                return t;
-            }
-            return t < 0.5f ? std::exp2(20.0f * t - 10.0f) / 2.0f
-                            : (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
-        case Ease::InCirc:
-            return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc:
-            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
-        case Ease::InOutCirc:
-            return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
-                            : (std::sqrt(1.0f - Pow(-2.0f * t + 2.0f, 2)) + 1.0f) / 2.0f;
-        case Ease::InBack:
-            return (BACK + 1.0f) * t * t * t - BACK * t * t;
-        case Ease::OutBack:
-            return 1.0f + (BACK + 1.0f) * Pow(t - 1.0f, 3) + BACK * Pow(t - 1.0f, 2);
-        case Ease::InOutBack:
-            return t < 0.5f
-                       ? (Pow(2.0f * t, 2) * ((BACK_IN_OUT + 1.0f) * 2.0f * t - BACK_IN_OUT)) / 2.0f
-                       : (Pow(2.0f * t - 2.0f, 2) *
-                              ((BACK_IN_OUT + 1.0f) * (t * 2.0f - 2.0f) + BACK_IN_OUT) +
-                          2.0f) /
-                             2.0f;
-        case Ease::InElastic:
-            if (t == 0.0f || t == 1.0f) {
-                return t;
-            }
-            return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ELASTIC);
-        case Ease::OutElastic:
-            if (t == 0.0f || t == 1.0f) {
-                return t;
-            }
-            return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
-        case Ease::InOutElastic:
-            if (t == 0.0f || t == 1.0f) {
-                return t;
-            }
-            return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) *
-                                std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
-                                  2.0f
-                            : (std::exp2(-20.0f * t + 10.0f) *
-                               std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
-                                      2.0f +
-                                  1.0f;
-        case Ease::InBounce:
-            return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce:
-            return OutBounce(t);
-        case Ease::InOutBounce:
-            return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
-                            : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
-    }
-    return t;
+    return EaseFunctionOf(ease)(t);
 }
 
 }  // namespace engine

@@ -41,4 +41,9 @@ enum class Ease {
 // overshoot in between.
 float Evaluate(Ease ease, float t);
 
+// The ease as a plain function for t already inside 0..1 (no clamping): the tween step
+// keeps it per tween instead of switching on the ease every frame.
+using EaseFunction = float (*)(float);
+EaseFunction EaseFunctionOf(Ease ease);
+
 }  // namespace engine

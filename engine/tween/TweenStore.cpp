@@ -13,6 +13,17 @@ double NonNegative(double seconds) {
     return seconds > 0.0 ? seconds : 0.0;
 }
 
+constexpr std::size_t EASE_COUNT = static_cast<std::size_t>(Ease::InOutBounce) + 1;
+
+// Every named ease by its number, looked up once instead of switched on every step.
+const std::array<EaseFunction, EASE_COUNT> EASES = [] {
+    std::array<EaseFunction, EASE_COUNT> eases{};
+    for (std::size_t i = 0; i < EASE_COUNT; ++i) {
+        eases[i] = EaseFunctionOf(static_cast<Ease>(i));
+    }
+    return eases;
+}();
+
 // Progress of a named ease; the common ones inline. t is already inside 0..1.
 inline float NamedProgress(std::uint8_t ease, float t) {
     switch (static_cast<Ease>(ease)) {
@@ -23,7 +34,7 @@ inline float NamedProgress(std::uint8_t ease, float t) {
         case Ease::InQuad:
             return t * t;
         default:
-            return Evaluate(static_cast<Ease>(ease), t);
+            return EASES[ease < EASE_COUNT ? ease : 0](t > 0.0f ? t : 0.0f);
     }
 }
 
