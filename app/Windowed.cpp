@@ -19,6 +19,8 @@ namespace app {
 
 int RunWindowed(const Options& options) {
     GameSession session;
+    // The window's pictures live on the GPU: keep only their encoded files in memory.
+    engine::Resources::SetKeepDecodedPixels(false);
     if (!session.Start(options, true)) {
         return 1;
     }

@@ -100,7 +100,7 @@ size_t EstimatedBytes(const Asset& asset) {
         return bytes;
     }
     if (const auto* texture = dynamic_cast<const Texture*>(&asset)) {
-        return BASE + texture->pixels.size();
+        return BASE + texture->pixels.size() + texture->EncodedBytes();
     }
     if (const auto* prefab = dynamic_cast<const Prefab*>(&asset)) {
         // Objects and components with their names and fields.

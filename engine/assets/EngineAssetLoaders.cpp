@@ -32,6 +32,10 @@ std::shared_ptr<Asset> LoadTexture(const AssetFile& file) {
     texture->width = pixels->width;
     texture->height = pixels->height;
     texture->pixels = std::move(pixels->rgba);
+    texture->KeepEncoded(std::move(*bytes));
+    if (!Resources::KeepsDecodedPixels()) {
+        texture->ReleasePixels();  // decoded once above to report a bad file now, not at draw
+    }
     return texture;
 }
 

@@ -43,6 +43,7 @@ struct ResourceState {
     std::map<const Asset*, long> heldByReleased;
     size_t releasedBytes = 0;
     size_t releasedBudget = 0;
+    bool keepDecodedPixels = true;
 };
 
 ResourceState& State() {
@@ -380,6 +381,14 @@ void Resources::SetReleasedCacheBytes(size_t bytes) {
     EvictReleased(State());
 }
 
+void Resources::SetKeepDecodedPixels(bool keep) {
+    State().keepDecodedPixels = keep;
+}
+
+bool Resources::KeepsDecodedPixels() {
+    return State().keepDecodedPixels;
+}
+
 size_t Resources::ReleasedCacheBytes() {
     return State().releasedBudget;
 }
@@ -444,6 +453,7 @@ void Resources::Reset() {
     state.loaders.clear();
     state.loading.clear();
     state.releasedBudget = 0;
+    state.keepDecodedPixels = true;
 }
 
 }  // namespace engine

@@ -95,6 +95,11 @@ class Resources {
     // Bytes (estimated) of dropped assets kept aside; the oldest go first beyond it. 0, the
     // start value, keeps none: dropping frees at once.
     static void SetReleasedCacheBytes(size_t bytes);
+    // False: textures read from files keep only the encoded file and decode it when they are
+    // uploaded (Texture::RestorePixels), for a game whose pictures live on the GPU. True, the
+    // start value, keeps the decoded pixels of every loaded texture.
+    static void SetKeepDecodedPixels(bool keep);
+    static bool KeepsDecodedPixels();
     static size_t ReleasedCacheBytes();
     static size_t ReleasedCount();
     static size_t ReleasedBytes();

@@ -80,9 +80,16 @@ std::shared_ptr<const GpuTexture> GpuAssetCache::TextureFor(const Texture& textu
     if (entry.version != texture.Version()) {
         entry.version = texture.Version();
         ++textureUploads;
-        entry.gpu = GpuTexture::FromPixels(device, texture.width, texture.height, texture.pixels);
+        entry.gpu = nullptr;
+        if (texture.RestorePixels()) {
+            entry.gpu =
+                GpuTexture::FromPixels(device, texture.width, texture.height, texture.pixels);
+        }
         if (!entry.gpu) {
             Log::Error("Texture " + AssetName(texture) + " cannot be drawn");
+        } else {
+            // The GPU holds them now; a file's texture can decode them again if needed.
+            texture.ReleasePixels();
         }
     }
     return entry.gpu;

@@ -82,6 +82,32 @@ TEST_F(ResourcesTest, TextureIsRgbaRowsFromTheTop) {
     EXPECT_EQ(texture->pixels[16 + 3], 0);
 }
 
+// The windowed game keeps only the encoded files of its textures: the pixels come back the
+// same on demand, and pixels changed by hand are never let go.
+TEST_F(ResourcesTest, TextureWithoutDecodedPixelsDecodesTheSameOnes) {
+    auto kept = Resources::Load<Texture>("UI/coin");
+    ASSERT_TRUE(kept) << Errors();
+    const std::vector<std::uint8_t> decoded = kept->pixels;
+    kept.reset();
+    Resources::ClearCache();
+    Resources::SetKeepDecodedPixels(false);
+    auto texture = Resources::Load<Texture>("UI/coin");
+    Resources::SetKeepDecodedPixels(true);
+    ASSERT_TRUE(texture) << Errors();
+    EXPECT_EQ(texture->width, 4);
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_TRUE(texture->pixels.empty());
+    ASSERT_TRUE(texture->RestorePixels());
+    EXPECT_EQ(texture->pixels, decoded);
+    EXPECT_TRUE(texture->ReleasePixels());
+
+    ASSERT_TRUE(texture->RestorePixels());
+    texture->pixels[0] = 7;
+    texture->MarkChanged();
+    EXPECT_FALSE(texture->ReleasePixels());
+    EXPECT_EQ(texture->pixels[0], 7);
+}
+
 TEST_F(ResourcesTest, MeshMaterialTextAndFont) {
     auto mesh = Resources::Load<Mesh>("Meshes/quad");
     ASSERT_TRUE(mesh) << Errors();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "SceneRenderFixture.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
@@ -207,6 +208,32 @@ TEST_F(WorldRender, MaterialTextureIsSampled) {
     EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2),
                 NearRgb(Rgba8{255, 0, 255, 255}, 2));
     EXPECT_EQ(renderer->AssetCache()->TextureUploads(), 2u);
+}
+
+// A file's texture lets go of its pixels once uploaded and decodes the same ones again for
+// a later upload.
+TEST_F(WorldRender, UploadedFileTextureIsDecodedAgainWhenNeeded) {
+    Image green(1, 1);
+    green.Set(0, 0, Rgba8{0, 255, 0, 255});
+    auto texture = std::make_shared<Texture>();
+    texture->width = 1;
+    texture->height = 1;
+    texture->pixels = {0, 255, 0, 255};
+    texture->KeepEncoded(EncodePng(green, true));
+    auto material = MakeMaterial("Unlit", {1, 1, 1, 1});
+    material->SetTexture("_MainTex", texture);
+    MakeCamera();
+    MakeCube(material);
+
+    const Rgba8 GREEN{0, 255, 0, 255};
+    EXPECT_THAT(PixelFromBottom(Render(), WIDTH / 2, HEIGHT / 2), NearRgb(GREEN, 2));
+    EXPECT_TRUE(texture->pixels.empty());
+    // Another cache on the same device uploads it from the decoded file.
+    GpuAssetCache other(*renderer->Device());
+    EXPECT_TRUE(other.TextureFor(*texture));
+    EXPECT_TRUE(texture->pixels.empty());
+    ASSERT_TRUE(texture->RestorePixels());
+    EXPECT_EQ(texture->pixels, (std::vector<std::uint8_t>{0, 255, 0, 255}));
 }
 
 TEST_F(WorldRender, LineRendererDrawsItsPointsAndFadesWithItsMaterial) {
