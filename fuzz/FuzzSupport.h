@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,12 @@ inline const std::filesystem::path& Scratch() {
         std::filesystem::create_directories(d);
         return d;
     }();
+    // Registered once the folder's name exists, so that it runs before the name is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ec;
+                                          std::filesystem::remove_all(Scratch(), ec);
+                                      }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 

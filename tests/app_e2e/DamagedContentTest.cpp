@@ -127,6 +127,13 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 }
 
 class DamagedContentTest : public ::testing::TestWithParam<DamageCase> {
+  public:
+    // The cases remove their own folders when they pass; the common one goes when empty.
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove(Scratch(), ec);
+    }
+
   protected:
     static fs::path Scratch() {
         const char* root = std::getenv("PW_TEST_TMP");
