@@ -14,7 +14,6 @@
 #include "engine/settings/DataDir.h"
 #include "engine/settings/PendingWritesSystem.h"
 #include "game/GameComponents.h"
-#include "game/flow/LevelChain.h"
 #include "game/kit/TavKit.h"
 #include "game/kit/TavKitApp.h"
 
@@ -24,7 +23,6 @@ void RegisterAllContent() {
     engine::RegisterEngineContent();
     auto& registry = engine::ComponentRegistry::Default();
     game::RegisterGameComponents(registry);
-    registry.Register<game::LevelChain>();
 }
 
 int ReportQuit(const engine::Engine& engine) {

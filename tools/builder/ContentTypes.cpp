@@ -4,7 +4,6 @@
 #include "engine/runtime/EngineSetup.h"
 #include "engine/scene_render/SceneRenderComponents.h"
 #include "game/GameComponents.h"
-#include "game/flow/LevelChain.h"
 #include "game/levels/LevelComponents.h"
 
 namespace content::builder {
@@ -15,11 +14,6 @@ void RegisterContentTypes() {
     engine::RegisterSceneRenderComponents(registry);
     game::RegisterGameComponents(registry);
     game::RegisterLevelComponents(registry);
-    // The main scene's own flow component, so that the scenes can be checked as the game reads
-    // them.
-    if (!registry.CreateComponent("LevelChain")) {
-        registry.Register<game::LevelChain>();
-    }
 }
 
 }  // namespace content::builder
