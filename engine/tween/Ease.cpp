@@ -5,14 +5,17 @@
 #include <iterator>
 
 #include "engine/core/Math.h"
+#include "engine/tween/ElasticKernels.h"
 
 namespace engine {
 namespace {
 
+using detail::InElasticKernel;
+using detail::InOutElasticKernel;
+using detail::OutElasticKernel;
+
 constexpr float BACK = 1.70158f;
 constexpr float BACK_IN_OUT = BACK * 1.525f;
-constexpr float ELASTIC = 2.0f * Math::PI / 3.0f;
-constexpr float ELASTIC_IN_OUT = 2.0f * Math::PI / 4.5f;
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
@@ -158,33 +161,6 @@ float InOutBackKernel(float t) {
                            ((BACK_IN_OUT + 1.0f) * (t * 2.0f - 2.0f) + BACK_IN_OUT) +
                        2.0f) /
                           2.0f;
-}
-
-float InElasticKernel(float t) {
-    if (t == 0.0f || t == 1.0f) {
-        return t;
-    }
-    return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ELASTIC);
-}
-
-float OutElasticKernel(float t) {
-    if (t == 0.0f || t == 1.0f) {
-        return t;
-    }
-    return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
-}
-
-float InOutElasticKernel(float t) {
-    if (t == 0.0f || t == 1.0f) {
-        return t;
-    }
-    return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) *
-                        std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
-                          2.0f
-                    : (std::exp2(-20.0f * t + 10.0f) *
-                       std::sin((20.0f * t - 11.125f) * ELASTIC_IN_OUT)) /
-                              2.0f +
-                          1.0f;
 }
 
 float InBounceKernel(float t) {

@@ -39,19 +39,34 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     store->Update(deltaTime, unscaledDeltaTime);
 }
 
+template <TweenValue T, class Setter>
+Tween TweenManager::NewTween(TweenGetter<T>&& getter, Setter&& setter, T endValue, float duration) {
+    const detail::TweenRecord r = store->NewRecord(detail::RecordKind::Tween);
+    r.cold.getter.emplace<TweenGetter<T>>(std::move(getter));
+    r.hot.setter.emplace<std::decay_t<Setter>>(std::forward<Setter>(setter));
+    detail::StoreValue(endValue, r.values.to);
+    r.cold.duration = duration > 0.0f ? duration : 0.0f;
+    r.Refresh();
+    return Tween(store, r.slot, r.cold.generation);
+}
+
 template <TweenValue T>
 Tween TweenManager::To(TweenGetter<T> getter, TweenSetter<T> setter, T endValue, float duration) {
     if (!getter || !setter) {
         Log::Error("Tweens::To needs both a getter and a setter");
         return Tween();
     }
-    const detail::TweenRecord r = store->NewRecord(detail::RecordKind::Tween);
-    r.cold.getter.emplace<TweenGetter<T>>(std::move(getter));
-    r.hot.setter.emplace<TweenSetter<T>>(std::move(setter));
-    detail::StoreValue(endValue, r.values.to);
-    r.cold.duration = duration > 0.0f ? duration : 0.0f;
-    r.Refresh();
-    return Tween(store, r.slot, r.cold.generation);
+    return NewTween<T>(std::move(getter), std::move(setter), endValue, duration);
+}
+
+template <TweenValue T>
+Tween TweenManager::ToDirect(TweenGetter<T> getter, const detail::DirectSetter& setter, T endValue,
+                             float duration) {
+    if (!getter) {
+        Log::Error("Tweens::To needs both a getter and a setter");
+        return Tween();
+    }
+    return NewTween<T>(std::move(getter), setter, endValue, duration);
 }
 
 template Tween TweenManager::To<float>(TweenGetter<float>, TweenSetter<float>, float, float);
@@ -62,6 +77,16 @@ template Tween TweenManager::To<Vector3>(TweenGetter<Vector3>, TweenSetter<Vecto
 template Tween TweenManager::To<Vector4>(TweenGetter<Vector4>, TweenSetter<Vector4>, Vector4,
                                          float);
 template Tween TweenManager::To<Color>(TweenGetter<Color>, TweenSetter<Color>, Color, float);
+template Tween TweenManager::ToDirect<float>(TweenGetter<float>, const detail::DirectSetter&, float,
+                                             float);
+template Tween TweenManager::ToDirect<Vector2>(TweenGetter<Vector2>, const detail::DirectSetter&,
+                                               Vector2, float);
+template Tween TweenManager::ToDirect<Vector3>(TweenGetter<Vector3>, const detail::DirectSetter&,
+                                               Vector3, float);
+template Tween TweenManager::ToDirect<Vector4>(TweenGetter<Vector4>, const detail::DirectSetter&,
+                                               Vector4, float);
+template Tween TweenManager::ToDirect<Color>(TweenGetter<Color>, const detail::DirectSetter&, Color,
+                                             float);
 
 Sequence TweenManager::NewSequence() {
     const detail::TweenRecord r = store->NewRecord(detail::RecordKind::Sequence);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/tween/InlineSetter.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenValue.h"
 
@@ -30,6 +31,13 @@ class TweenManager {
 
     template <TweenValue T>
     Tween To(TweenGetter<T> getter, TweenSetter<T> setter, T endValue, float duration);
+    // The same for a small plain lambda setter, kept in the tween and called directly:
+    // cheaper per step than going through std::function.
+    template <TweenValue T, InlineSetter<T> S>
+    Tween To(TweenGetter<T> getter, S setter, T endValue, float duration) {
+        return ToDirect<T>(std::move(getter), detail::DirectSetter::Of<T>(setter), endValue,
+                           duration);
+    }
     Sequence NewSequence();
 
     // Every tween and sequence whose identifier or target is idOrTarget (a null id matches
@@ -43,6 +51,12 @@ class TweenManager {
     void KillAll();
 
   private:
+    template <TweenValue T>
+    Tween ToDirect(TweenGetter<T> getter, const detail::DirectSetter& setter, T endValue,
+                   float duration);
+    template <TweenValue T, class Setter>
+    Tween NewTween(TweenGetter<T>&& getter, Setter&& setter, T endValue, float duration);
+
     std::shared_ptr<detail::TweenStore> store;
 };
 
@@ -54,5 +68,15 @@ extern template Tween TweenManager::To<Vector3>(TweenGetter<Vector3>, TweenSette
 extern template Tween TweenManager::To<Vector4>(TweenGetter<Vector4>, TweenSetter<Vector4>, Vector4,
                                                 float);
 extern template Tween TweenManager::To<Color>(TweenGetter<Color>, TweenSetter<Color>, Color, float);
+extern template Tween TweenManager::ToDirect<float>(TweenGetter<float>, const detail::DirectSetter&,
+                                                    float, float);
+extern template Tween TweenManager::ToDirect<Vector2>(TweenGetter<Vector2>,
+                                                      const detail::DirectSetter&, Vector2, float);
+extern template Tween TweenManager::ToDirect<Vector3>(TweenGetter<Vector3>,
+                                                      const detail::DirectSetter&, Vector3, float);
+extern template Tween TweenManager::ToDirect<Vector4>(TweenGetter<Vector4>,
+                                                      const detail::DirectSetter&, Vector4, float);
+extern template Tween TweenManager::ToDirect<Color>(TweenGetter<Color>, const detail::DirectSetter&,
+                                                    Color, float);
 
 }  // namespace engine

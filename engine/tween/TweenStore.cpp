@@ -5,6 +5,7 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
+#include "engine/tween/ElasticKernels.h"
 
 namespace engine::detail {
 namespace {
@@ -33,6 +34,12 @@ inline float NamedProgress(std::uint8_t ease, float t) {
             return t;
         case Ease::InQuad:
             return t * t;
+        case Ease::InElastic:
+            return InElasticKernel(t > 0.0f ? t : 0.0f);
+        case Ease::OutElastic:
+            return OutElasticKernel(t > 0.0f ? t : 0.0f);
+        case Ease::InOutElastic:
+            return InOutElasticKernel(t > 0.0f ? t : 0.0f);
         default:
             return EASES[ease < EASE_COUNT ? ease : 0](t > 0.0f ? t : 0.0f);
     }
@@ -123,6 +130,10 @@ std::int64_t CurrentCycle(const TweenRecord& r, double elapsed) {
 
 inline void Apply(const TweenRecord& r, const float* v) {
     AnySetter& setter = r.hot.setter;
+    if (const DirectSetter* direct = std::get_if<DirectSetter>(&setter)) [[likely]] {
+        direct->call(*direct, v);
+        return;
+    }
     switch (setter.index()) {
         case 0:
             (*std::get_if<0>(&setter))(v[0]);

@@ -15,6 +15,7 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Identity.h"
+#include "engine/tween/InlineSetter.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenValue.h"
 
@@ -23,7 +24,7 @@ namespace engine::detail {
 inline constexpr std::uint32_t NO_SLOT = 0xffffffffu;
 
 using AnySetter = std::variant<TweenSetter<float>, TweenSetter<Vector2>, TweenSetter<Vector3>,
-                               TweenSetter<Vector4>, TweenSetter<Color>>;
+                               TweenSetter<Vector4>, TweenSetter<Color>, DirectSetter>;
 using AnyGetter = std::variant<TweenGetter<float>, TweenGetter<Vector2>, TweenGetter<Vector3>,
                                TweenGetter<Vector4>, TweenGetter<Color>>;
 
@@ -72,6 +73,8 @@ struct alignas(64) HotRecord {
     bool hasOnUpdate : 1 = false;
     bool simple : 1 = false;  // one loop, a named ease and a duration: the short path
 };
+
+static_assert(sizeof(HotRecord) == 64, "a step's record stays in one cache line");
 
 struct TweenValues {
     float from[4] = {};

@@ -21,6 +21,11 @@ class Tweens {
         return TweenManager::Current().To<T>(std::move(getter), std::move(setter), endValue,
                                              duration);
     }
+    template <TweenValue T, InlineSetter<T> S>
+    static Tween To(std::type_identity_t<TweenGetter<T>> getter, S setter, T endValue,
+                    float duration) {
+        return TweenManager::Current().To<T>(std::move(getter), setter, endValue, duration);
+    }
     static Sequence NewSequence() { return TweenManager::Current().NewSequence(); }
     static int Kill(TweenId idOrTarget, bool complete = false) {
         return TweenManager::Current().Kill(idOrTarget, complete);
