@@ -45,6 +45,11 @@ void RenameAsset(Json& json, const std::string& from, const std::string& to) {
     }
 }
 
+// One fault that the check reports three ways: the rate-us window retyped as a win window.
+void RetypeAsWinScreen(Json& prefab) {
+    WindowFields(prefab)["windowType"] = 2;
+}
+
 // Spoils one file of a built folder.
 struct Spoiler {
     const char* name;
@@ -119,15 +124,15 @@ const Spoiler SPOILERS[] = {
      {"Generator.asset.json", "group E", "chunkPathsByGroups lacks"}},
     {"WindowOfAnotherType",
      "Windows/RateUs.prefab.json",
-     [](Json& j) { WindowFields(j)["windowType"] = 2; },
+     RetypeAsWinScreen,
      {"Windows/RateUs.prefab.json", "is a WinScreen window"}},
     {"WindowTypeWithoutAsset",
      "Windows/RateUs.prefab.json",
-     [](Json& j) { WindowFields(j)["windowType"] = 2; },
+     RetypeAsWinScreen,
      {"Windows/RateUs.prefab.json", "missing: the game shows a RateUs window"}},
     {"WindowTypeWithTwoAssets",
      "Windows/RateUs.prefab.json",
-     [](Json& j) { WindowFields(j)["windowType"] = 2; },
+     RetypeAsWinScreen,
      {"more than one WinScreen window asset", "Windows/WinScreen.prefab.json"}},
     {"WindowNamesAMissingSprite",
      "Windows/WinScreen.prefab.json",
