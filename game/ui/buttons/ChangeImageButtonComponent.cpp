@@ -11,10 +11,7 @@ void ChangeImageButtonComponent::Visit(engine::FieldVisitor& v) {
 }
 
 void ChangeImageButtonComponent::Awake() {
-    button = GetComponent<engine::Button>();
-    if (button) {
-        clickToken = button->onClick.Add([this] { ChangeImage(); });
-    }
+    click.Set(GetComponent<engine::Button>(), [this] { ChangeImage(); });
     // A switch that chose its face before (the haptics switch) keeps it.
     if (!isImageSelected) {
         ChangeImage(isFirstImage);
@@ -22,9 +19,7 @@ void ChangeImageButtonComponent::Awake() {
 }
 
 void ChangeImageButtonComponent::OnDestroy() {
-    if (button) {
-        button->onClick.Remove(clickToken);
-    }
+    click.Reset();
 }
 
 void ChangeImageButtonComponent::ChangeImage(bool useFirstImage) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
+#include "game/ui/buttons/ButtonClick.h"
 
 namespace game {
 
@@ -28,9 +28,8 @@ class ChangeImageButtonComponent : public engine::Component {
     void OnDestroy() override;
 
   private:
-    engine::Handle<engine::Button> button;
+    ButtonClick click;
     bool isImageSelected = false;
-    engine::Event<>::Token clickToken = 0;
 };
 
 }  // namespace game

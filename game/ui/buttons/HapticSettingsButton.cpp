@@ -8,47 +8,32 @@
 namespace game {
 
 void HapticSettingsButton::Awake() {
-    button = GetComponent<engine::Button>();
     changeImageButtonComponent = GetComponent<ChangeImageButtonComponent>();
     if (changeImageButtonComponent) {
         changeImageButtonComponent->ChangeImage(HapticsManager::IsHapticEnable());
     }
-    if (button) {
-        clickToken = button->onClick.Add(
-            [] { HapticsManager::SetIsHapticEnable(!HapticsManager::IsHapticEnable()); });
-    }
+    click.Set(GetComponent<engine::Button>(),
+              [] { HapticsManager::SetIsHapticEnable(!HapticsManager::IsHapticEnable()); });
 }
 
 void HapticSettingsButton::OnDestroy() {
-    if (button) {
-        button->onClick.Remove(clickToken);
-    }
+    click.Reset();
 }
 
 void GDPRSettingsButton::Awake() {
-    button = GetComponent<engine::Button>();
-    if (button) {
-        clickToken = button->onClick.Add([] { TavKitController::RevokeGdprConsent(); });
-    }
+    click.Set(GetComponent<engine::Button>(), [] { TavKitController::RevokeGdprConsent(); });
 }
 
 void GDPRSettingsButton::OnDestroy() {
-    if (button) {
-        button->onClick.Remove(clickToken);
-    }
+    click.Reset();
 }
 
 void HapticButton::Awake() {
-    button = GetComponent<engine::Button>();
-    if (button) {
-        clickToken = button->onClick.Add([] { OnClicked.Raise(); });
-    }
+    click.Set(GetComponent<engine::Button>(), [] { OnClicked.Raise(); });
 }
 
 void HapticButton::OnDestroy() {
-    if (button) {
-        button->onClick.Remove(clickToken);
-    }
+    click.Reset();
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "engine/ui/Button.h"
+#include "game/ui/buttons/ButtonClick.h"
 #include "game/ui/buttons/ChangeImageButtonComponent.h"
 
 namespace game {
@@ -17,8 +18,7 @@ class HapticSettingsButton : public engine::Component {
 
   private:
     engine::Handle<ChangeImageButtonComponent> changeImageButtonComponent;
-    engine::Handle<engine::Button> button;
-    engine::Event<>::Token clickToken = 0;
+    ButtonClick click;
 };
 
 // The privacy-settings button: each click asks the publisher kit to revoke consent.
@@ -29,8 +29,7 @@ class GDPRSettingsButton : public engine::Component {
     void OnDestroy() override;
 
   private:
-    engine::Handle<engine::Button> button;
-    engine::Event<>::Token clickToken = 0;
+    ButtonClick click;
 };
 
 // A button that announces its clicks.
@@ -44,8 +43,7 @@ class HapticButton : public engine::Component {
     void OnDestroy() override;
 
   private:
-    engine::Handle<engine::Button> button;
-    engine::Event<>::Token clickToken = 0;
+    ButtonClick click;
 };
 
 }  // namespace game

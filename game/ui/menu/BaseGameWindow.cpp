@@ -18,17 +18,13 @@ void BaseGameWindow::Awake() {
         [this](bool isSuccess, ChunkType type, int coins, bool canRevive, float percent) {
             LevelManagerOnLevelEnded(isSuccess, type, coins, canRevive, percent);
         });
-    if (restartButton) {
-        restartToken = restartButton->onClick.Add([] { OnRestart.Raise(); });
-    }
+    restartClick.Set(restartButton, [] { OnRestart.Raise(); });
 }
 
 void BaseGameWindow::OnDestroy() {
     BaseWindow::OnDestroy();
     levelEnded.Reset();
-    if (restartButton) {
-        restartButton->onClick.Remove(restartToken);
-    }
+    restartClick.Reset();
 }
 
 void BaseGameWindow::LevelManagerOnLevelEnded(bool isSuccess, ChunkType, int, bool, float) {

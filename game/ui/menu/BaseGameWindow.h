@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/board/ChunkTypes.h"
 #include "game/presentation/effects/EffectGenerateInfo.h"
+#include "game/ui/buttons/ButtonClick.h"
 #include "game/ui/windows/BaseWindow.h"
 
 namespace game {
@@ -30,7 +31,7 @@ class BaseGameWindow : public BaseWindow {
 
   private:
     engine::Subscription<bool, ChunkType, int, bool, float> levelEnded;
-    engine::Event<>::Token restartToken = 0;
+    ButtonClick restartClick;
 };
 
 }  // namespace game

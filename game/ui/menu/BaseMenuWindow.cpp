@@ -17,9 +17,7 @@ void BaseMenuWindow::Visit(engine::FieldVisitor& v) {
 
 void BaseMenuWindow::Awake() {
     BaseWindow::Awake();
-    if (settingsButton) {
-        settingsToken = settingsButton->onClick.Add([this] { SettingsButton_OnClick(); });
-    }
+    settingsClick.Set(settingsButton, [this] { SettingsButton_OnClick(); });
     if (gdprButton) {
         gdprButton->Owner().SetActive(false);
     }
@@ -27,9 +25,7 @@ void BaseMenuWindow::Awake() {
 
 void BaseMenuWindow::OnDestroy() {
     BaseWindow::OnDestroy();
-    if (settingsButton) {
-        settingsButton->onClick.Remove(settingsToken);
-    }
+    settingsClick.Reset();
 }
 
 void BaseMenuWindow::SettingsButton_OnClick() {

@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "game/presentation/animation/DropDownAnimation.h"
+#include "game/ui/buttons/ButtonClick.h"
 #include "game/ui/windows/BaseWindow.h"
 
 namespace game {
@@ -34,7 +35,7 @@ class BaseMenuWindow : public BaseWindow {
 
   private:
     bool isSettingsButtonPressed = false;
-    engine::Event<>::Token settingsToken = 0;
+    ButtonClick settingsClick;
 };
 
 }  // namespace game

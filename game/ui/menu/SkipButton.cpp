@@ -14,16 +14,12 @@ void SkipButton::Visit(engine::FieldVisitor& v) {
 
 void SkipButton::Awake() {
     CaptureBeginX();
-    if (button) {
-        clickToken = button->onClick.Add([] { OnPress.Raise(); });
-    }
+    click.Set(button, [] { OnPress.Raise(); });
 }
 
 void SkipButton::OnDestroy() {
     engine::Tweens::Kill(this);
-    if (button) {
-        button->onClick.Remove(clickToken);
-    }
+    click.Reset();
 }
 
 void SkipButton::CaptureBeginX() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/AnimationInfo.h"
+#include "game/ui/buttons/ButtonClick.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ class SkipButton : public engine::Component {
 
     bool isHided = false;
     std::optional<float> beginXPosition;
-    engine::Event<>::Token clickToken = 0;
+    ButtonClick click;
 };
 
 }  // namespace game
