@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-constexpr float RAD_TO_DEG = 57.29578f;
-}
-
 void UpdateAngleByPosition::StartUpdateAngle() {
     if (isUpdateAvailable || !mainRigidbody) {
         return;
@@ -39,8 +35,8 @@ void UpdateAngleByPosition::AfterFixedUpdate() {
         engine::Tweens::Kill(this);
         const engine::Vector3 current = engine::Math::ToEuler(mainRigidbody->Rotation());
         const engine::Quaternion from = mainRigidbody->Rotation();
-        const engine::Quaternion to =
-            engine::Math::Euler(engine::Vector3(current.x, angle * RAD_TO_DEG, current.z));
+        const engine::Quaternion to = engine::Math::Euler(
+            engine::Vector3(current.x, angle * engine::Math::RAD_TO_DEG, current.z));
         engine::Handle<engine::Rigidbody> body = mainRigidbody;
         // Shortest way: slerp takes the short arc.
         engine::Tweens::To<float>([] { return 0.0f; },

@@ -145,7 +145,7 @@ void LineDrawer::UpdateLastObjectAngle() {
     const engine::Vector3 d = b - a;
     const float heading = std::atan2(d.x, d.z);
     const engine::Vector3 euler = lastObject->EulerAngles();
-    if (engine::Math::Approximately(heading, euler.y * 0.017453292f)) {
+    if (engine::Math::Approximately(heading, euler.y * engine::Math::DEG_TO_RAD)) {
         return;
     }
     lastObject->SetPosition(b + engine::Math::Normalized(d) * offset);

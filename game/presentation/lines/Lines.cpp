@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-constexpr float DEG = 0.017453292f;
-}
-
 void Lines::Visit(engine::FieldVisitor& v) {
     v.Field("yPosition", yPosition);
     v.Field("isEllipse", isEllipse);
@@ -30,9 +26,9 @@ std::vector<engine::Vector3> Lines::GetPositions() const {
         return positions;
     }
     if (isEllipse) {
-        const float phi = rotationAngle * DEG;
+        const float phi = rotationAngle * engine::Math::DEG_TO_RAD;
         for (int k = 0; k <= 100; k += step) {
-            const float theta = static_cast<float>(k) * 360.0f * 0.01f * DEG;
+            const float theta = static_cast<float>(k) * 360.0f * 0.01f * engine::Math::DEG_TO_RAD;
             positions.push_back({a * std::cos(theta) * std::cos(phi) -
                                      b * std::sin(theta) * std::sin(phi) + ellipsePosition.x,
                                  yPosition,
@@ -52,7 +48,8 @@ std::vector<engine::Vector3> Lines::GetPositions() const {
         engine::Vector3 point(beziePoints[0].x, yPosition, beziePoints[0].z);
         positions.push_back(point);
         const float e = magnitude * static_cast<float>(step) * 0.01f;
-        const engine::Vector3 direction(std::cos(angle * DEG), 0.0f, std::sin(angle * DEG));
+        const engine::Vector3 direction(std::cos(angle * engine::Math::DEG_TO_RAD), 0.0f,
+                                        std::sin(angle * engine::Math::DEG_TO_RAD));
         for (float s = 0.0f; s < 100.0f; s += static_cast<float>(step)) {
             point += direction * e;
             positions.push_back(point);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -42,7 +43,8 @@ float String3D::HalfAdvance(const engine::SceneObject& glyphAsset, float charSca
             filter && filter->SharedMesh() ? filter->SharedMesh()->GetBounds().Size().x : 0.0f;
         return charScaleCoefficient * glyphAsset.LocalScale().x * meshWidth;
     }
-    return charScaleCoefficient * glyphAsset.LocalScale().y * std::cos(zAngle * 0.017453292f);
+    return charScaleCoefficient * glyphAsset.LocalScale().y *
+           std::cos(zAngle * engine::Math::DEG_TO_RAD);
 }
 
 void String3D::SetString(const std::string& str,
