@@ -50,61 +50,52 @@ void SoundManger::ApplyVolumeAndPitch(engine::AudioSource& source, const SoundIn
         info.isRandomPitch ? RandomAround(info.pitch, info.pitchRandomAmplitude) : info.pitch;
 }
 
-void SoundManger::Play(GameSoundType gameSoundType) {
+bool SoundManger::Choose(GameSoundType gameSoundType) {
     if (!isSoundOn) {
-        return;
+        return false;
     }
     const SoundInfo* info = Find(gameSoundType);
     if (!info) {
-        return;
+        return false;
     }
     soundInfoNow = *info;
-    hasSoundInfoNow = true;
-    audioSourceTemp = soundInfoNow.isSecondChenal ? audioSource2 : audioSource1;
-    if (audioSourceTemp) {
-        engine::AudioSource& source = *audioSourceTemp;
-        source.loop = soundInfoNow.isLoop;
-        source.clip = soundInfoNow.audioClip;
-        ApplyVolumeAndPitch(source, soundInfoNow);
-        source.ApplySettings();
+    return true;
+}
+
+void SoundManger::PlayAfterDelay(engine::Handle<engine::AudioSource> SoundManger::*channel) {
+    if (const auto& source = this->*channel) {
+        ApplyVolumeAndPitch(*source, *soundInfoNow);
+        source->ApplySettings();
     }
     // The channel is read when the wait ends: a later Play within the wait redirects this one.
     engine::Tweens::NewSequence()
-        .AppendInterval(soundInfoNow.delay)
-        .AppendCallback([this] {
-            if (audioSourceTemp) {
-                audioSourceTemp->Stop();
-                audioSourceTemp->Play();
+        .AppendInterval(soundInfoNow->delay)
+        .AppendCallback([this, channel] {
+            if (const auto& source = this->*channel) {
+                source->Stop();
+                source->Play();
             }
         })
         .SetId(this)
         .SetUpdate(true);
 }
 
+void SoundManger::Play(GameSoundType gameSoundType) {
+    if (!Choose(gameSoundType)) {
+        return;
+    }
+    audioSourceTemp = soundInfoNow->isSecondChenal ? audioSource2 : audioSource1;
+    if (audioSourceTemp) {
+        audioSourceTemp->loop = soundInfoNow->isLoop;
+        audioSourceTemp->clip = soundInfoNow->audioClip;
+    }
+    PlayAfterDelay(&SoundManger::audioSourceTemp);
+}
+
 void SoundManger::PlayButton() {
-    if (!isSoundOn) {
-        return;
+    if (Choose(GameSoundType::ButtonPress)) {
+        PlayAfterDelay(&SoundManger::audioSourceButton);
     }
-    const SoundInfo* info = Find(GameSoundType::ButtonPress);
-    if (!info) {
-        return;
-    }
-    soundInfoNow = *info;
-    hasSoundInfoNow = true;
-    if (audioSourceButton) {
-        ApplyVolumeAndPitch(*audioSourceButton, soundInfoNow);
-        audioSourceButton->ApplySettings();
-    }
-    engine::Tweens::NewSequence()
-        .AppendInterval(soundInfoNow.delay)
-        .AppendCallback([this] {
-            if (audioSourceButton) {
-                audioSourceButton->Stop();
-                audioSourceButton->Play();
-            }
-        })
-        .SetId(this)
-        .SetUpdate(true);
 }
 
 void SoundManger::Stop(bool isSecondChenal) {

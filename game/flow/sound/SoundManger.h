@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -25,7 +26,7 @@ class SoundManger : public engine::Component {
     void Stop(bool isSecondChenal);
 
     // The entry used by the latest Play or PlayButton; none before the first.
-    const SoundInfo* SoundInfoNow() const { return hasSoundInfoNow ? &soundInfoNow : nullptr; }
+    const SoundInfo* SoundInfoNow() const { return soundInfoNow ? &*soundInfoNow : nullptr; }
 
     void Visit(engine::FieldVisitor& v) override;
 
@@ -43,12 +44,15 @@ class SoundManger : public engine::Component {
     const SoundInfo* Find(GameSoundType gameSoundType) const;
     // Sets volume and pitch on the source from the entry, drawn at random when asked.
     static void ApplyVolumeAndPitch(engine::AudioSource& source, const SoundInfo& info);
+    // Takes the entry for the type as the current one; false when sound is off or none matches.
+    bool Choose(GameSoundType gameSoundType);
+    // Sets up the channel from the current entry and plays it once the entry's delay is over.
+    void PlayAfterDelay(engine::Handle<engine::AudioSource> SoundManger::*channel);
 
     static inline engine::Handle<SoundManger> instance;
 
     engine::Handle<engine::AudioSource> audioSourceTemp;
-    SoundInfo soundInfoNow;
-    bool hasSoundInfoNow = false;
+    std::optional<SoundInfo> soundInfoNow;
     bool isSoundOn = true;
 };
 
