@@ -212,8 +212,8 @@ void Generator::ReplaceBrokenChunks(const std::vector<std::string>& paths,
         engine::Handle<BaseChunk> replacement;
         std::string chosen;
         for (const std::string& candidate : candidates) {
-            if (candidate == paths[i] ||
-                std::find(paths.begin(), paths.end(), candidate) != paths.end()) {
+            // Never one the level already holds (the broken path among them).
+            if (std::find(paths.begin(), paths.end(), candidate) != paths.end()) {
                 continue;
             }
             engine::Handle<BaseChunk> loaded = PrefabByPath(candidate);
