@@ -265,6 +265,16 @@ TEST_F(SkipButtonTest, AClickRaisesOnPress) {
     EXPECT_EQ(presses, 1);
 }
 
+// The button outlives the component that listened to it: its clicks reach nobody.
+TEST_F(SkipButtonTest, AClickAfterTheSkipButtonIsGoneRaisesNothing) {
+    int presses = 0;
+    engine::Subscription<> counted(SkipButton::OnPress, [&] { ++presses; });
+    engine::DestroyImmediate(engine::Handle<engine::Component>(skip));
+    ASSERT_TRUE(button);
+    Click(button);
+    EXPECT_EQ(presses, 0);
+}
+
 // ---- Game window ----------------------------------------------------------------------
 
 class GameWindowTest : public HudTest {
