@@ -149,7 +149,7 @@ void LineDrawer::UpdateLastObjectAngle() {
         return;
     }
     lastObject->SetPosition(b + engine::Math::Normalized(d) * offset);
-    lastObject->SetEulerAngles({euler.x, heading * 57.29578f, euler.z});
+    lastObject->SetEulerAngles({euler.x, heading * engine::Math::RAD_TO_DEG, euler.z});
 }
 
 void LineDrawer::ChangeFirstPosition(engine::Vector3 position) {
@@ -229,7 +229,7 @@ void LineDrawer::PasteObjectBetweenPositions(engine::SceneObject& go,
     go.SetLocalScale({scale.x, scale.y, glm::distance(endPoint, beginPoint)});
     const engine::Vector3 d = endPoint - beginPoint;
     const engine::Vector3 euler = go.EulerAngles();
-    go.SetEulerAngles({euler.x, std::atan2(d.x, d.z) * 57.29578f, euler.z});
+    go.SetEulerAngles({euler.x, std::atan2(d.x, d.z) * engine::Math::RAD_TO_DEG, euler.z});
 }
 
 void LineDrawer::PlayDrawEffect() {
