@@ -49,13 +49,12 @@ float String3D::HalfAdvance(const engine::SceneObject& glyphAsset, float charSca
 
 void String3D::SetString(const std::string& str,
                          const std::shared_ptr<engine::Material>& material) {
-    while (!existedMeshs.empty()) {
-        if (existedMeshs.front()) {
-            engine::Destroy(existedMeshs.front());
+    for (const auto& glyph : existedMeshs) {
+        if (glyph) {
+            engine::Destroy(glyph);
         }
-        existedMeshs.erase(existedMeshs.begin());
     }
-    existedMeshs = {};
+    existedMeshs.clear();
 
     std::u16string characters = DecodeUtf8(str);
     if (isInverse) {
