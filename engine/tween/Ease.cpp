@@ -5,14 +5,17 @@
 #include <iterator>
 
 #include "engine/core/Math.h"
-#include "engine/tween/ElasticKernels.h"
+#include "engine/tween/EaseKernels.h"
 
 namespace engine {
 namespace {
 
 using detail::InElasticKernel;
 using detail::InOutElasticKernel;
+using detail::InQuadKernel;
+using detail::LinearKernel;
 using detail::OutElasticKernel;
+using detail::OutQuadKernel;
 
 constexpr float BACK = 1.70158f;
 constexpr float BACK_IN_OUT = BACK * 1.525f;
@@ -54,10 +57,6 @@ float InOut(float t, int n) {
 }
 
 // Each ease for t inside 0..1, in the order of the enum.
-float LinearKernel(float t) {
-    return t;
-}
-
 float InSineKernel(float t) {
     return 1.0f - std::cos(t * Math::PI / 2.0f);
 }
@@ -68,14 +67,6 @@ float OutSineKernel(float t) {
 
 float InOutSineKernel(float t) {
     return -(std::cos(Math::PI * t) - 1.0f) / 2.0f;
-}
-
-float InQuadKernel(float t) {
-    return t * t;
-}
-
-float OutQuadKernel(float t) {
-    return t * (2.0f - t);
 }
 
 float InOutQuadKernel(float t) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
-#include "engine/tween/ElasticKernels.h"
+#include "engine/tween/EaseKernels.h"
 
 namespace engine::detail {
 namespace {
@@ -14,34 +14,24 @@ double NonNegative(double seconds) {
     return seconds > 0.0 ? seconds : 0.0;
 }
 
-constexpr std::size_t EASE_COUNT = static_cast<std::size_t>(Ease::InOutBounce) + 1;
-
-// Every named ease by its number, looked up once instead of switched on every step.
-const std::array<EaseFunction, EASE_COUNT> EASES = [] {
-    std::array<EaseFunction, EASE_COUNT> eases{};
-    for (std::size_t i = 0; i < EASE_COUNT; ++i) {
-        eases[i] = EaseFunctionOf(static_cast<Ease>(i));
-    }
-    return eases;
-}();
-
 // Progress of a named ease; the common ones inline. t is already inside 0..1.
 inline float NamedProgress(std::uint8_t ease, float t) {
+    t = t > 0.0f ? t : 0.0f;
     switch (static_cast<Ease>(ease)) {
         case Ease::OutQuad:
-            return t * (2.0f - t);
+            return OutQuadKernel(t);
         case Ease::Linear:
-            return t;
+            return LinearKernel(t);
         case Ease::InQuad:
-            return t * t;
+            return InQuadKernel(t);
         case Ease::InElastic:
-            return InElasticKernel(t > 0.0f ? t : 0.0f);
+            return InElasticKernel(t);
         case Ease::OutElastic:
-            return OutElasticKernel(t > 0.0f ? t : 0.0f);
+            return OutElasticKernel(t);
         case Ease::InOutElastic:
-            return InOutElasticKernel(t > 0.0f ? t : 0.0f);
+            return InOutElasticKernel(t);
         default:
-            return EASES[ease < EASE_COUNT ? ease : 0](t > 0.0f ? t : 0.0f);
+            return EaseFunctionOf(static_cast<Ease>(ease))(t);
     }
 }
 

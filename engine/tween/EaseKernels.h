@@ -1,7 +1,8 @@
 #pragma once
 
-// The elastic eases, t inside 0..1. In a header so that the tween step inlines them: they
-// are the dearest eases, and the call around their two libm calls shows.
+// The eases the tween step inlines, t inside 0..1: the common cheap ones, where the call
+// would cost more than the ease, and the elastic ones, the dearest, where the call around
+// their two libm calls shows.
 
 #include <cmath>
 
@@ -11,6 +12,18 @@ namespace engine::detail {
 
 constexpr float ELASTIC = 2.0f * Math::PI / 3.0f;
 constexpr float ELASTIC_IN_OUT = 2.0f * Math::PI / 4.5f;
+
+inline float LinearKernel(float t) {
+    return t;
+}
+
+inline float InQuadKernel(float t) {
+    return t * t;
+}
+
+inline float OutQuadKernel(float t) {
+    return t * (2.0f - t);
+}
 
 inline float InElasticKernel(float t) {
     if (t == 0.0f || t == 1.0f) {
