@@ -126,19 +126,19 @@ inline void Apply(const TweenRecord& r, const float* v) {
     }
     switch (setter.index()) {
         case 0:
-            (*std::get_if<0>(&setter))(v[0]);
+            (*std::get_if<0>(&setter))(LoadValue<float>(v));
             break;
         case 1:
-            (*std::get_if<1>(&setter))(Vector2(v[0], v[1]));
+            (*std::get_if<1>(&setter))(LoadValue<Vector2>(v));
             break;
         case 2:
-            (*std::get_if<2>(&setter))(Vector3(v[0], v[1], v[2]));
+            (*std::get_if<2>(&setter))(LoadValue<Vector3>(v));
             break;
         case 3:
-            (*std::get_if<3>(&setter))(Vector4(v[0], v[1], v[2], v[3]));
+            (*std::get_if<3>(&setter))(LoadValue<Vector4>(v));
             break;
         case 4:
-            (*std::get_if<4>(&setter))(Color(v[0], v[1], v[2], v[3]));
+            (*std::get_if<4>(&setter))(LoadValue<Color>(v));
             break;
     }
 }
