@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetExtensions.h"
 #include "engine/assets/AssetFile.h"
+#include "engine/assets/FileReferences.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
@@ -28,8 +29,9 @@ constexpr std::array SHOWN_TYPES{
 // Every {"asset": path} in a content file.
 void CollectAssetReferences(const engine::Json& json, std::set<std::string>& found) {
     if (json.is_object()) {
-        if (json.size() == 1 && json.contains("asset") && json["asset"].is_string()) {
-            found.insert(json["asset"].get<std::string>());
+        if (json.size() == 1 && json.contains(engine::ASSET_KEY) &&
+            json[engine::ASSET_KEY].is_string()) {
+            found.insert(json[engine::ASSET_KEY].get<std::string>());
             return;
         }
         for (const auto& [key, value] : json.items()) {
