@@ -2,23 +2,22 @@
 // --headless --autoplay 30 --stats` runs it: the worst frame (the first left out) is what a
 // player would see as a hitch at a level change.
 #include <benchmark/benchmark.h>
+
+#include "GameBench.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "app/Headless.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/FrameStats.h"
 #include "engine/net/HttpClient.h"
-#include "game/kit/TavKit.h"
 #include "game/kit/ads/HouseAds.h"
 
 namespace {
@@ -47,15 +46,9 @@ class QuietStdout {
 
 void BM_Autoplay30Levels(benchmark::State& state) {
     for (auto _ : state) {
-        engine::Resources::Reset();
-        engine::ComponentRegistry::ResetDefault();
-        game::TavKit::SetGameConfig({});
-        app::Options options;
+        app::Options options = bench::FreshRun("autoplay");
         options.headless = true;
         options.autoplay = 30;
-        options.seed = 1;
-        options.dataDir = std::filesystem::temp_directory_path() / "piecewise-bench-autoplay";
-        std::filesystem::remove_all(options.dataDir);
         app::GameSession session;
         if (!session.Start(options, false)) {
             state.SkipWithError("the main scene did not load");

@@ -6,16 +6,11 @@
 
 #include "GameBench.h"
 
-#include <filesystem>
-
 #include "app/GameSession.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
-#include "game/kit/TavKit.h"
 
 namespace {
 

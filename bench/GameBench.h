@@ -11,9 +11,9 @@
 
 namespace bench {
 
-// Starts the game as the headless run does and steps it until the splash is gone and the
-// first level is on the board. False when that never happens.
-inline bool StartGame(app::GameSession& session, const std::string& name) {
+// Clears what an earlier run left (cached assets, registered components, the game's
+// configuration) and gives the options of a seeded run in a fresh data folder.
+inline app::Options FreshRun(const std::string& name) {
     engine::Resources::Reset();
     engine::ComponentRegistry::ResetDefault();
     game::TavKit::SetGameConfig({});
@@ -21,7 +21,13 @@ inline bool StartGame(app::GameSession& session, const std::string& name) {
     options.dataDir = std::filesystem::temp_directory_path() / ("piecewise-bench-" + name);
     std::filesystem::remove_all(options.dataDir);
     options.seed = 1;
-    if (!session.Start(options, false)) {
+    return options;
+}
+
+// Starts the game as the headless run does and steps it until the splash is gone and the
+// first level is on the board. False when that never happens.
+inline bool StartGame(app::GameSession& session, const std::string& name) {
+    if (!session.Start(FreshRun(name), false)) {
         return false;
     }
     app::Autoplayer player(session.Engine(), 1.0f / 60.0f);

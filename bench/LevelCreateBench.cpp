@@ -4,12 +4,7 @@
 
 #include "GameBench.h"
 
-#include <filesystem>
-
 #include "app/GameSession.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/Resources.h"
-#include "game/kit/TavKit.h"
 #include "game/levels/LevelManager.h"
 
 namespace {
