@@ -57,7 +57,9 @@ TEST(ComponentLookupTest, ASubclassWithoutItsOwnDeclarationIsToldApart) {
     auto ball = object->AddComponent<Ball>();
     auto shape = SceneObject::Create("Plain")->AddComponent<Shape>();
     EXPECT_NE(ball->ConcreteTypeId(), shape->ConcreteTypeId());
-    EXPECT_EQ(ball->ConcreteTypeId(), ball->ConcreteTypeId());
+    // The id belongs to the type, not to the instance.
+    EXPECT_EQ(ball->ConcreteTypeId(),
+              SceneObject::Create("Another")->AddComponent<Ball>()->ConcreteTypeId());
     EXPECT_EQ(object->GetComponent<Ball>(), ball);
     EXPECT_EQ(object->GetComponent<Shape>().Get(), ball.Get());
     // A plain Shape is no Ball, though the first one asked about was.
