@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
-#include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -43,14 +43,6 @@ class Thrower : public Component {
 
 class ErrorPolicyTest : public ::testing::Test {
   protected:
-    ErrorPolicyTest()
-        : previous(Log::SetSink([this](LogLevel level, std::string_view text) {
-              if (level == LogLevel::Error) {
-                  errors.emplace_back(text);
-              }
-          })) {}
-    ~ErrorPolicyTest() override { Log::SetSink(previous); }
-
     Handle<Thrower> Make(const std::string& name, const std::string& throwIn) {
         auto object = SceneObject::Create(name);
         auto component = object->AddComponent<Thrower>();
@@ -60,9 +52,9 @@ class ErrorPolicyTest : public ::testing::Test {
     }
 
     // The engine goes first on the way out, while what its components write to still exists.
-    std::vector<std::string> errors;
+    testing_support::LogCapture log;
+    std::vector<std::string>& errors = log.errors;
     std::vector<std::string> notes;
-    Log::Sink previous;
     Engine engine;
 };
 
@@ -121,9 +113,8 @@ TEST_F(ErrorPolicyTest, ARoutineErrorNamesItsComponent) {
 }
 
 TEST(EventErrorTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
-    std::vector<std::string> errors;
-    auto previous =
-        Log::SetSink([&](LogLevel, std::string_view text) { errors.emplace_back(text); });
+    testing_support::LogCapture log;
+    const std::vector<std::string>& errors = log.errors;
     Event<int> event;
     std::vector<int> seen;
     Event<int>::Token second = 0;
@@ -141,7 +132,6 @@ TEST(EventErrorTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     // The removal during the raise was compacted: the removed handler does not run again.
     event.Raise(2);
     EXPECT_EQ(seen, (std::vector<int>{1, 10, 20}));
-    Log::SetSink(previous);
 }
 
 }  // namespace

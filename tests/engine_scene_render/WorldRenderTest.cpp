@@ -4,10 +4,10 @@
 #include "SceneRenderFixture.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene_render/GpuAssetCache.h"
 #include "engine/scene_render/LineRenderer.h"
+#include "support/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -85,18 +85,17 @@ TEST_F(WorldRender, MaterialChangesShowInTheNextPicture) {
 
 TEST_F(WorldRender, UnknownShaderDrawsLitAndWarnsOnce) {
     std::vector<std::string> warnings;
-    auto previous = Log::SetSink([&](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Warning) {
-            warnings.emplace_back(message);
-        }
-    });
-    MakeCamera();
-    MakeLight();
-    MakeCube(MakeMaterial("Fancy/Glass", {1, 0, 0, 1}));
+    Image first;
+    {
+        testing_support::LogCapture log;
+        MakeCamera();
+        MakeLight();
+        MakeCube(MakeMaterial("Fancy/Glass", {1, 0, 0, 1}));
 
-    const Image first = Render();
-    Render();
-    Log::SetSink(previous);
+        first = Render();
+        Render();
+        warnings = log.warnings;
+    }
 
     EXPECT_THAT(PixelFromBottom(first, WIDTH / 2, HEIGHT / 2), NearRgb(RED, 2));
     ASSERT_EQ(warnings.size(), 1u);

@@ -11,28 +11,11 @@
 
 #include <unistd.h>
 
-#include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace settings_test {
 
-// Collects what the engine logs while it is alive.
-class LogCapture {
-  public:
-    LogCapture()
-        : previous(engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
-              if (level == engine::LogLevel::Error) {
-                  errors.emplace_back(text);
-              }
-          })) {}
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    ~LogCapture() { engine::Log::SetSink(std::move(previous)); }
-
-    std::vector<std::string> errors;
-
-  private:
-    engine::Log::Sink previous;
-};
+using LogCapture = testing_support::LogCapture;
 
 // A fresh scratch folder per test, under PW_TEST_TMP when the test runner sets it.
 inline std::filesystem::path MakeTestDir() {

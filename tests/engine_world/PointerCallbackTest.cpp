@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "WorldFixture.h"
-#include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PointerCallbackSystem.h"
 #include "engine/physics/PointerHandler.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -163,17 +163,15 @@ TEST_P(PointerTest, AThrowingHandlerEndsOnlyItsOwnCall) {
     auto second = part->Owner().AddComponent<Listener>();
     part->onDown = [] { throw std::runtime_error("handler broke"); };
     std::vector<std::string> errors;
-    auto previous = Log::SetSink([&](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Error) {
-            errors.emplace_back(text);
-        }
-    });
-    auto& input = InputSystem::Inject();
-    input.PointerDown(At({0, 0, 0}));
-    Step();
-    input.PointerUp();
-    Step();
-    Log::SetSink(previous);
+    {
+        testing_support::LogCapture log;
+        auto& input = InputSystem::Inject();
+        input.PointerDown(At({0, 0, 0}));
+        Step();
+        input.PointerUp();
+        Step();
+        errors = log.errors;
+    }
     EXPECT_EQ(second->calls, (Calls{"down", "up"})) << "the other handler had its calls";
     EXPECT_EQ(part->calls, (Calls{"down", "up"})) << "the press is still released";
     ASSERT_EQ(errors.size(), 1u);
