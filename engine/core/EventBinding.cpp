@@ -1,7 +1,11 @@
 #include "engine/core/EventBinding.h"
 
+#include <cstddef>
+#include <string_view>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -51,13 +55,39 @@ void EventBinding::OnDisable() {
     }
 }
 
+namespace {
+
+// The first enabled component of the type under an active object, depth first (the order of
+// FindObjectsOfType), without collecting the whole scene on every raise.
+Component* FindEnabledOfType(const SceneObject& object, std::string_view type) {
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& candidate = object.ComponentAt(i);
+        if (candidate.TypeName() == type && candidate.IsActiveAndEnabled()) {
+            return &candidate;
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        if (Component* found = FindEnabledOfType(object.Child(i), type)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Component* EventBinding::ResolveTarget() const {
     if (target) {
         return target.Get();
     }
-    for (const auto& candidate : Engine::Current().FindObjectsOfType<Component>()) {
-        if (candidate && candidate->TypeName() == targetType && candidate->IsActiveAndEnabled()) {
-            return candidate.Get();
+    for (const Scene* scene : Engine::Current().SearchedScenes()) {
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+            if (Component* found = FindEnabledOfType(scene->Root(i), targetType)) {
+                return found;
+            }
         }
     }
     return nullptr;
