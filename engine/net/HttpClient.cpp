@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <exception>
 #include <map>
 #include <mutex>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/CallbackGuard.h"
 
 namespace engine {
 
@@ -227,11 +226,8 @@ void HttpClient::DeliverCompletions() {
         if (!done.completion) {
             continue;
         }
-        try {
-            done.completion(done.result);
-        } catch (const std::exception& error) {
-            Log::Error(std::string("HttpClient: a request's completion failed: ") + error.what());
-        }
+        RunGuarded([&] { done.completion(done.result); },
+                   [] { return "an HttpClient request's completion"; });
     }
 }
 
