@@ -1,8 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include "ScratchDir.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,19 +16,10 @@ namespace {
 class BenchQueue {
   public:
     explicit BenchQueue(const char* name)
-        : dir(std::filesystem::temp_directory_path() /
-              ("pw-bench-queue-" + std::string(name) + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(dir);
-        queue = engine::DurableQueue::Open(dir / "analytics.db");
-    }
-    BenchQueue(const BenchQueue&) = delete;
-    BenchQueue& operator=(const BenchQueue&) = delete;
-    ~BenchQueue() {
-        queue.reset();
-        std::filesystem::remove_all(dir);
-    }
+        : dir("queue-" + std::string(name)),
+          queue(engine::DurableQueue::Open(dir.path / "analytics.db")) {}
 
-    std::filesystem::path dir;
+    bench::ScratchDir dir;  // outlives the queue's file
     std::shared_ptr<engine::DurableQueue> queue;
 };
 

@@ -1,8 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include "ScratchDir.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +43,8 @@ std::shared_ptr<game::Generator> MakeCatalogue() {
 // The catalogue's part of making a level on a store file: choose (saving the choice),
 // record the used paths, complete. Loading the chunk assets is not included.
 void BM_LevelChoiceOnStoreFile(benchmark::State& state) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("pw-bench-levels-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    auto store = engine::StoredSettings::Open(dir / "settings.db");
+    const bench::ScratchDir dir("levels");
+    auto store = engine::StoredSettings::Open(dir.path / "settings.db");
     engine::StoredSettings::SetCurrent(store.get());
     engine::Random::InitState(1);
     auto generator = MakeCatalogue();
@@ -69,7 +66,6 @@ void BM_LevelChoiceOnStoreFile(benchmark::State& state) {
     }
     engine::StoredSettings::SetCurrent(nullptr);
     store.reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LevelChoiceOnStoreFile)->Unit(benchmark::kMicrosecond);
 

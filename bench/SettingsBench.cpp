@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include "ScratchDir.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +20,8 @@ constexpr int KEY_COUNT = 64;
 class BenchStore {
   public:
     explicit BenchStore(const char* name)
-        : dir(std::filesystem::temp_directory_path() /
-              ("pw-bench-settings-" + std::string(name) + "-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(dir);
-        store = StoredSettings::Open(dir / "settings.db");
+        : dir("settings-" + std::string(name)),
+          store(StoredSettings::Open(dir.path / "settings.db")) {
         if (store->IsInMemory()) {
             engine::Log::Error("settings bench: the store fell back to memory");
         }
@@ -31,14 +29,8 @@ class BenchStore {
             keys.push_back("bench_key_" + std::to_string(i));
         }
     }
-    BenchStore(const BenchStore&) = delete;
-    BenchStore& operator=(const BenchStore&) = delete;
-    ~BenchStore() {
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
 
-    std::filesystem::path dir;
+    bench::ScratchDir dir;  // outlives the store's file
     std::unique_ptr<StoredSettings> store;
     std::vector<std::string> keys;
 };
@@ -56,12 +48,9 @@ BENCHMARK(BM_StoredSettings_SetInt);
 // The peer: the same table, journal and statement through SQLite itself, one autocommit
 // upsert per write, as the store does. Settings writes should cost about the same.
 void BM_RawSqlite_SetInt(benchmark::State& state) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pw-bench-sqlite-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const bench::ScratchDir dir("sqlite");
     sqlite3* db = nullptr;
-    if (sqlite3_open((dir / "raw.db").c_str(), &db) != SQLITE_OK) {
+    if (sqlite3_open((dir.path / "raw.db").c_str(), &db) != SQLITE_OK) {
         state.SkipWithError("cannot open a database");
         sqlite3_close(db);
         return;
@@ -96,7 +85,6 @@ void BM_RawSqlite_SetInt(benchmark::State& state) {
     }
     sqlite3_finalize(upsert);
     sqlite3_close(db);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RawSqlite_SetInt);
 
