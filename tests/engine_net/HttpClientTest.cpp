@@ -127,6 +127,21 @@ TEST(HttpClientTest, OtherSchemesAndBadAddressesFailInTheNextFrame) {
     EXPECT_FALSE(nonsense->error.empty());
 }
 
+// A completion that throws (anything, not only a std::exception) ends only itself: the
+// other completions of the same pump still run.
+TEST(HttpClientTest, ThrowingCompletionLeavesTheOthersToRun) {
+    engine::HttpClient client;
+    bool thrown = false;
+    std::optional<engine::HttpResult> after;
+    client.Send(Get("file:///etc/passwd"), [&](const engine::HttpResult&) {
+        thrown = true;
+        throw 42;
+    });
+    client.Send(Get("not a url"), [&](const engine::HttpResult& r) { after = r; });
+    ASSERT_TRUE(testing_support::PumpUntil(client, [&] { return thrown && after; }));
+    EXPECT_FALSE(after->ok);
+}
+
 TEST(HttpClientTest, PostSendsTheBody) {
     // The config service only answers GET: a POST is refused, which shows the method went out.
     servers::ConfigService service(ServedFolder(), {});
