@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/haptics/Haptics.h"
 #include "game/flow/splash/SplashScreen.h"
@@ -67,6 +66,15 @@ Trace::Trace(engine::Engine& engine, std::FILE* out) : engine(engine), out(out) 
                                           [this] { Line("splash", "loaded"); });
     splashHidden = engine::Subscription<>(game::SplashScreen::OnGameSceneLoad,
                                           [this] { Line("splash", "hidden"); });
+    // The manager raises this right after adding the window to its open ones.
+    shown = engine::Subscription<game::WindowType>(
+        game::WindowManager::OnWindowShown, [this](game::WindowType type) {
+            auto manager = this->engine.FindObjectOfType<game::WindowManager>();
+            if (manager && !manager->ActiveWindows().empty()) {
+                windows.push_back(
+                    {manager->ActiveWindows().back(), std::string(game::WindowTypeName(type))});
+            }
+        });
 }
 
 Trace::~Trace() = default;
@@ -82,35 +90,25 @@ void Trace::AfterFrame() {
         kitStarted = true;
         Line("kit", "started");
     }
-    PollWindows();
-    PollBars();
+    const auto manager = engine.FindObjectOfType<game::WindowManager>();
+    PollWindows(manager);
+    PollBars(manager);
     PollHaptics();
 }
 
-// A window counts as shown from the frame its object appears and as hidden from the frame the
-// manager lets go of it (its hide animation may still run), so that a window shown and hidden
-// within one frame still leaves both lines.
-void Trace::PollWindows() {
-    auto manager = engine.FindObjectOfType<game::WindowManager>();
-    const auto live = engine.FindObjectsOfType<game::BaseWindow>();
+// A window counts as shown from the frame the manager opens it and as hidden from the frame the
+// manager lets go of it (its hide animation may still run). Both lines come after the frame, so
+// that a window shown and hidden within one frame still leaves both.
+void Trace::PollWindows(const engine::Handle<game::WindowManager>& manager) {
     auto isActive = [&](const engine::Handle<game::BaseWindow>& window) {
-        if (!manager) {
-            return false;
-        }
-        for (const auto& active : manager->ActiveWindows()) {
-            if (active == window) {
-                return true;
-            }
-        }
-        return false;
+        return manager &&
+               std::find(manager->ActiveWindows().begin(), manager->ActiveWindows().end(),
+                         window) != manager->ActiveWindows().end();
     };
-    for (const auto& window : live) {
-        const bool known = std::any_of(windows.begin(), windows.end(), [&](const SeenWindow& seen) {
-            return seen.window == window;
-        });
-        if (!known) {
-            windows.push_back({window, std::string(game::WindowTypeName(window->WindowType()))});
-            Line("show", windows.back().name);
+    for (auto& seen : windows) {
+        if (!seen.announced) {
+            seen.announced = true;
+            Line("show", seen.name);
         }
     }
     for (auto& seen : windows) {
@@ -122,8 +120,7 @@ void Trace::PollWindows() {
     std::erase_if(windows, [](const SeenWindow& seen) { return seen.hidden && !seen.window; });
 }
 
-void Trace::PollBars() {
-    auto manager = engine.FindObjectOfType<game::WindowManager>();
+void Trace::PollBars(const engine::Handle<game::WindowManager>& manager) {
     if (!manager) {
         return;
     }

@@ -12,14 +12,15 @@
 
 namespace game {
 class BaseWindow;
-}
+class WindowManager;
+}  // namespace game
 
 namespace app {
 
 // Prints what a run goes through, one line each, as "trace <seconds> <what> <details>" with
 // the simulated time: windows shown and hidden, the bars sliding, level events, coins,
 // advertisement requests, haptics and the kit's start. Events are caught as they are raised;
-// windows, bars, haptics and the kit are looked at after every frame.
+// the open windows, bars, haptics and the kit are looked at after every frame.
 class Trace {
   public:
     Trace(engine::Engine& engine, std::FILE* out);
@@ -32,8 +33,8 @@ class Trace {
 
   private:
     void Line(const std::string& what, const std::string& details = "");
-    void PollWindows();
-    void PollBars();
+    void PollWindows(const engine::Handle<game::WindowManager>& manager);
+    void PollBars(const engine::Handle<game::WindowManager>& manager);
     void PollHaptics();
 
     engine::Engine& engine;
@@ -46,6 +47,7 @@ class Trace {
     struct SeenWindow {
         engine::Handle<game::BaseWindow> window;
         std::string name;
+        bool announced = false;
         bool hidden = false;
     };
     std::vector<SeenWindow> windows;
@@ -59,6 +61,7 @@ class Trace {
     engine::Subscription<game::WindowType, int> claimed;
     engine::Subscription<> splashLoaded;
     engine::Subscription<> splashHidden;
+    engine::Subscription<game::WindowType> shown;
 };
 
 }  // namespace app
