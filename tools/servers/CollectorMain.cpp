@@ -12,13 +12,7 @@
 namespace {
 
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "piecewise-collector: %s\n"
-                 "usage: piecewise-collector --port P --out FILE [--refuse-first N]\n"
-                 "  --port 0 picks a free port; the port is printed as \"listening on "
-                 "127.0.0.1:P\"\n",
-                 problem);
-    return 2;
+    return servers::Usage("piecewise-collector", "--out FILE [--refuse-first N]", problem);
 }
 
 }  // namespace

@@ -11,14 +11,8 @@
 namespace {
 
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "piecewise-config-server: %s\n"
-                 "usage: piecewise-config-server --port P --dir DIR "
-                 "[--fault never|delay:MS|500|html|truncated|huge]\n"
-                 "  --port 0 picks a free port; the port is printed as \"listening on "
-                 "127.0.0.1:P\"\n",
-                 problem);
-    return 2;
+    return servers::Usage("piecewise-config-server",
+                          "--dir DIR [--fault never|delay:MS|500|html|truncated|huge]", problem);
 }
 
 }  // namespace

@@ -10,6 +10,17 @@
 
 namespace servers {
 
+// Prints the problem and how to call the program; gives the exit status of a bad command line.
+inline int Usage(const char* program, const char* options, const char* problem) {
+    std::fprintf(stderr,
+                 "%s: %s\n"
+                 "usage: %s --port P %s\n"
+                 "  --port 0 picks a free port; the port is printed as \"listening on "
+                 "127.0.0.1:P\"\n",
+                 program, problem, program, options);
+    return 2;
+}
+
 // A whole decimal number from low to high.
 inline bool ParseNumber(const std::string& text, long low, long high, int& result) {
     char* end = nullptr;
