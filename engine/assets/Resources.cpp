@@ -1,8 +1,10 @@
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
 #include <exception>
 #include <list>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -123,18 +125,11 @@ std::shared_ptr<Asset> RunLoader(const AssetLoader& loader, const AssetFile& fil
 // Loader indices, those that make the wanted type first, the others in registration order.
 std::vector<size_t> LoaderOrder(const std::vector<LoaderEntry>& loaders,
                                 const std::type_info* wanted) {
-    std::vector<size_t> order;
-    order.reserve(loaders.size());
-    for (size_t i = 0; i < loaders.size(); ++i) {
-        if (wanted && loaders[i].makes && *loaders[i].makes == *wanted) {
-            order.push_back(i);
-        }
-    }
-    for (size_t i = 0; i < loaders.size(); ++i) {
-        if (!(wanted && loaders[i].makes && *loaders[i].makes == *wanted)) {
-            order.push_back(i);
-        }
-    }
+    std::vector<size_t> order(loaders.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+        return wanted && loaders[i].makes && *loaders[i].makes == *wanted;
+    });
     return order;
 }
 
