@@ -12,45 +12,42 @@ static_assert(
 static_assert(!InlineSetter<TweenSetter<float>, float>);
 static_assert(!InlineSetter<decltype([p = std::shared_ptr<float>()](float v) { *p = v; }), float>);
 
+// The same tween twice over one kind of value: once with a lambda setter (kept in the
+// tween), once with the setter wrapped in std::function.
+template <class T>
+struct SetterPair {
+    SetterPair(const T& start, const T& end, Ease ease) : direct(start), wrapped(start) {
+        Tweens::To([this] { return direct; }, [this](const T& v) { direct = v; }, end, 1.0f)
+            .SetEase(ease);
+        Tweens::To([this] { return wrapped; }, TweenSetter<T>([this](const T& v) { wrapped = v; }),
+                   end, 1.0f)
+            .SetEase(ease);
+    }
+    SetterPair(const SetterPair&) = delete;
+    SetterPair& operator=(const SetterPair&) = delete;
+
+    T direct;
+    T wrapped;
+};
+
 // A lambda setter is kept in the tween and called directly; it must set exactly what the
 // same tween through std::function sets, in every ease, every step and at the end.
 TEST_F(TweenTest, LambdaAndFunctionSettersSetTheSameValues) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         const auto ease = static_cast<Ease>(e);
-        float direct = 0.0f;
-        float wrapped = 0.0f;
-        Vector3 directVector(0.0f);
-        Vector3 wrappedVector(0.0f);
-        Color directColor(0.0f, 0.0f, 0.0f, 0.0f);
-        Color wrappedColor(0.0f, 0.0f, 0.0f, 0.0f);
-        Tweens::To([&] { return direct; }, [&](float v) { direct = v; }, 3.0f, 1.0f).SetEase(ease);
-        Tweens::To([&] { return wrapped; }, TweenSetter<float>([&](float v) { wrapped = v; }), 3.0f,
-                   1.0f)
-            .SetEase(ease);
         const Vector3 endVector(1.0f, -2.0f, 5.0f);
-        Tweens::To([&] { return directVector; }, [&](const Vector3& v) { directVector = v; },
-                   endVector, 1.0f)
-            .SetEase(ease);
-        Tweens::To([&] { return wrappedVector; },
-                   TweenSetter<Vector3>([&](const Vector3& v) { wrappedVector = v; }), endVector,
-                   1.0f)
-            .SetEase(ease);
         const Color endColor(1.0f, 0.5f, 0.25f, 1.0f);
-        Tweens::To([&] { return directColor; }, [&](const Color& c) { directColor = c; }, endColor,
-                   1.0f)
-            .SetEase(ease);
-        Tweens::To([&] { return wrappedColor; },
-                   TweenSetter<Color>([&](const Color& c) { wrappedColor = c; }), endColor, 1.0f)
-            .SetEase(ease);
+        SetterPair<float> number(0.0f, 3.0f, ease);
+        SetterPair<Vector3> vector(Vector3(0.0f), endVector, ease);
+        SetterPair<Color> color(Color(0.0f, 0.0f, 0.0f, 0.0f), endColor, ease);
         for (int step = 0; step < 70; ++step) {
             Advance(1.0f / 60.0f);
-            ASSERT_EQ(direct, wrapped) << "ease " << e << " step " << step;
-            ASSERT_EQ(directVector, wrappedVector) << "ease " << e << " step " << step;
-            ASSERT_EQ(directColor.r, wrappedColor.r) << "ease " << e << " step " << step;
-            ASSERT_EQ(directColor.a, wrappedColor.a) << "ease " << e << " step " << step;
+            ASSERT_EQ(number.direct, number.wrapped) << "ease " << e << " step " << step;
+            ASSERT_EQ(vector.direct, vector.wrapped) << "ease " << e << " step " << step;
+            ASSERT_EQ(color.direct, color.wrapped) << "ease " << e << " step " << step;
         }
-        EXPECT_EQ(direct, 3.0f);
-        EXPECT_EQ(directVector, endVector);
+        EXPECT_EQ(number.direct, 3.0f);
+        EXPECT_EQ(vector.direct, endVector);
         EXPECT_EQ(manager.ActiveCount(), 0u);
     }
 }
