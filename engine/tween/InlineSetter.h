@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <new>
 #include <type_traits>
 
@@ -8,12 +9,15 @@
 
 namespace engine {
 
+// Room for a setter kept inside the tween.
+inline constexpr std::size_t INLINE_SETTER_BYTES = 24;
+
 // A setter small and plain enough (a lambda capturing a pointer or two) to live inside the
 // tween itself and be called without std::function's layer.
 template <class S, class T>
 concept InlineSetter = std::is_class_v<S> && std::is_trivially_copyable_v<S> &&
-                           std::is_trivially_destructible_v<S> && sizeof(S) <= 24 &&
-                       alignof(S) <= alignof(void*) && std::invocable<const S&, const T&>;
+                           std::is_trivially_destructible_v<S> && sizeof(S) <= INLINE_SETTER_BYTES
+                       && alignof(S) <= alignof(void*) && std::invocable<const S&, const T&>;
 
 namespace detail {
 
@@ -36,7 +40,7 @@ T LoadValue(const float* v) {
 // An InlineSetter copied into the tween, with the function that calls it.
 struct DirectSetter {
     void (*call)(const DirectSetter& self, const float* value) = nullptr;
-    alignas(void*) unsigned char data[24] = {};
+    alignas(void*) unsigned char data[INLINE_SETTER_BYTES] = {};
 
     template <TweenValue T, InlineSetter<T> S>
     static DirectSetter Of(const S& setter) {
