@@ -72,15 +72,8 @@ class AdsManager {
     static void saveNewImpression(const std::string& type, std::int64_t timestamp,
                                   const std::string& adUnitId);
 
-    // Read-outs for the kit and tests.
-    static bool Initialized() { return state.initialized; }
+    // Read-out for the kit and tests.
     static float DelayValue() { return state.delayValue; }
-    static const std::string& InterstitialAdUnitId() { return state.interstitialAdUnitId; }
-    static const std::string& RewardedAdUnitId() { return state.rewardedAdUnitId; }
-    static bool HasPendingRewardedCallback() { return static_cast<bool>(state.rewardedCallback); }
-    static bool HasPendingInterstitialCallback() {
-        return static_cast<bool>(state.interstitialCallback);
-    }
 
   private:
     struct State {

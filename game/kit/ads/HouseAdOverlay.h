@@ -23,7 +23,6 @@ class HouseAdOverlay : public engine::Component {
     static engine::Handle<HouseAdOverlay> Open(std::weak_ptr<HouseAdsNetwork> network,
                                                bool rewarded, float seconds, bool closeByItself);
 
-    float SecondsLeft() const { return secondsLeft; }
     bool CanClose() const;
     // What the close button does; also for tests and the autoplay.
     void Close();
