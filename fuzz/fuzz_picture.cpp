@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "engine/assets/ImageDecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
