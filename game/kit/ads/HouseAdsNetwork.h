@@ -38,7 +38,6 @@ class HouseAdsNetwork : public AdsNetwork, public std::enable_shared_from_this<H
     void LoadRewarded(const std::string& adUnitId) override;
     bool IsRewardedReady(const std::string& adUnitId) const override;
     void ShowRewarded(const std::string& adUnitId) override;
-    void RevokeConsent() override { consentRevoked = true; }
 
     // Once per frame with the frame's real time step.
     void Tick(float deltaSeconds);
@@ -49,7 +48,6 @@ class HouseAdsNetwork : public AdsNetwork, public std::enable_shared_from_this<H
     void OverlayClosed();
 
     bool IsShowing() const;
-    bool ConsentRevoked() const { return consentRevoked; }
     const HouseAdsSettings& Settings() const { return settings; }
     void SetCloseByItself(bool value) { settings.closeByItself = value; }
 
@@ -76,7 +74,6 @@ class HouseAdsNetwork : public AdsNetwork, public std::enable_shared_from_this<H
     Showing showing = Showing::None;
     std::string showingUnit;
     engine::Handle<HouseAdOverlay> overlay;
-    bool consentRevoked = false;
     std::vector<std::function<void()>> reports;
 };
 
