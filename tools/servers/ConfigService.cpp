@@ -184,12 +184,6 @@ void ConfigService::Stop() {
     }
 }
 
-void ConfigService::Wait() {
-    if (impl->thread.joinable()) {
-        impl->thread.join();
-    }
-}
-
 int ConfigService::RequestCount() const {
     return impl->requests;
 }

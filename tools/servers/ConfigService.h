@@ -25,8 +25,6 @@ class ConfigService {
     int Port() const;
     // Wakes the requests held back by the fault and stops serving.
     void Stop();
-    // Blocks until Stop (for the command-line server).
-    void Wait();
 
     int RequestCount() const;
     // The query of the last request, decoded (for tests).
