@@ -1,28 +1,54 @@
 #include "engine/audio/AudioCore.h"
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
-#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
 
-std::shared_ptr<AudioCore> AudioCore::OpenOpenAL(std::string& problem) {
-    std::unique_ptr<ALCdevice, DeviceCloser> device(alcOpenDevice(nullptr));
-    if (!device) {
-        problem = "the default sound device did not open";
+constexpr int WANTED_RATE = 48000;
+// About 21 ms at 48 kHz: short enough for a click to sound with its press.
+constexpr Uint16 BUFFER_FRAMES = 1024;
+
+void MixCallback(void* mixer, Uint8* stream, int bytes) {
+    static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
+                                    static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+}
+
+}  // namespace
+
+std::shared_ptr<AudioCore> AudioCore::OpenSdl(std::string& problem) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = std::string("no sound driver started: ") + SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<ALCcontext, ContextDestroyer> context(alcCreateContext(device.get(), nullptr));
-    if (!context || !alcMakeContextCurrent(context.get())) {
-        problem = "no playback context could be made on the sound device";
-        context.reset();
+    auto mixer = std::make_unique<Mixer>(WANTED_RATE);
+    SDL_AudioSpec wanted{};
+    wanted.freq = WANTED_RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = BUFFER_FRAMES;
+    wanted.callback = MixCallback;
+    wanted.userdata = mixer.get();
+    SDL_AudioSpec obtained{};
+    // The mixer follows the device's rate; SDL converts any other format or layout,
+    // so the callback always sees stereo floats.
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        problem = std::string("the default sound device did not open: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    const ALCchar* specifier = alcGetString(device.get(), ALC_DEVICE_SPECIFIER);
-    std::shared_ptr<AudioCore> core(new AudioCore(specifier ? specifier : "OpenAL"));
-    core->device = std::move(device);
-    core->context = std::move(context);
+    mixer->SetOutputRate(obtained.freq);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    std::shared_ptr<AudioCore> core(new AudioCore(driver ? driver : "SDL"));
+    core->mixer = std::move(mixer);
+    core->device = device;
+    SDL_PauseAudioDevice(device, 0);  // opened paused: start mixing now that all is set
     return core;
 }
 
@@ -31,18 +57,11 @@ std::shared_ptr<AudioCore> AudioCore::MakeSilent() {
 }
 
 AudioCore::~AudioCore() {
-    if (!context) {
-        return;
+    if (device != 0) {
+        // Waits for the audio thread, which uses the mixer, to end.
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    MakeCurrent();
-    for (const auto& [key, cached] : buffers) {
-        alDeleteBuffers(1, &cached.buffer);
-    }
-    if (alcGetCurrentContext() == context.get()) {
-        alcMakeContextCurrent(nullptr);
-    }
-    context.reset();
-    device.reset();
 }
 
 void AudioCore::Advance(float seconds) {
@@ -50,85 +69,13 @@ void AudioCore::Advance(float seconds) {
     if (std::isfinite(seconds) && seconds > 0.0f) {
         clock += seconds;
     }
-    if (MakeCurrent()) {
-        PruneBuffers();
-    }
 }
 
-bool AudioCore::MakeCurrent() {
-    if (!context) {
-        return false;
-    }
-    if (alcGetCurrentContext() != context.get()) {
-        alcMakeContextCurrent(context.get());
-    }
-    return true;
-}
-
-ALuint AudioCore::AcquireSource() {
-    if (!MakeCurrent()) {
-        return 0;
-    }
-    alGetError();
-    ALuint source = 0;
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR || source == 0) {
-        if (!warnedNoSources) {
-            warnedNoSources = true;
-            Log::Warning("audio: no more sound sources; further voices play silently");
-        }
-        return 0;
-    }
-    // Game sounds are flat: no position, no distance falloff.
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-    return source;
-}
-
-void AudioCore::ReleaseSource(ALuint source) {
-    if (source != 0 && MakeCurrent()) {
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, 0);
-        alDeleteSources(1, &source);
-    }
-}
-
-ALuint AudioCore::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
-    if (!clip || clip->FrameCount() == 0 || !MakeCurrent()) {
-        return 0;
-    }
-    PruneBuffers();
-    if (auto found = buffers.find(clip.get()); found != buffers.end()) {
-        return found->second.buffer;
-    }
-    const auto samples = clip->Samples();
-    alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() == AL_NO_ERROR) {
-        alBufferData(buffer, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                     samples.data(), static_cast<ALsizei>(samples.size_bytes()), clip->Frequency());
-    }
-    if (alGetError() != AL_NO_ERROR) {
-        Log::Error("audio: a clip could not be uploaded to the sound device; it plays silently");
-        if (buffer != 0) {
-            alDeleteBuffers(1, &buffer);
-        }
-        return 0;
-    }
-    buffers[clip.get()] = CachedBuffer{clip, buffer};
-    return buffer;
-}
-
-void AudioCore::PruneBuffers() {
-    for (auto it = buffers.begin(); it != buffers.end();) {
-        if (it->second.clip.expired()) {
-            alDeleteBuffers(1, &it->second.buffer);
-            it = buffers.erase(it);
-        } else {
-            ++it;
-        }
+void AudioCore::WarnMixerFull() {
+    if (!warnedMixerFull) {
+        warnedMixerFull = true;
+        Log::Warning("audio: more than " + std::to_string(Mixer::MAX_VOICES) +
+                     " sounds at once; the others play silently");
     }
 }
 

@@ -14,15 +14,14 @@ AudioDevice::~AudioDevice() = default;
 
 std::unique_ptr<AudioDevice> AudioDevice::Open() {
     std::string problem;
-    if (auto core = AudioCore::OpenOpenAL(problem)) {
-        Log::Info("audio: playing on '" + core->Name() + "'");
+    if (auto core = AudioCore::OpenSdl(problem)) {
+        Log::Info("audio: playing on '" + core->Name() + "' at " +
+                  std::to_string(core->GetMixer()->OutputRate()) + " Hz");
         return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(core)));
     }
-    // OpenAL Soft reads its driver list once per process, so another driver cannot be
-    // tried from here; playing silently on our own clock behaves like its null driver.
-    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
     Log::Warning("audio: " + problem +
-                 (drivers ? std::string(" (ALSOFT_DRIVERS=") + drivers + ")" : std::string()) +
+                 (driver ? std::string(" (SDL_AUDIODRIVER=") + driver + ")" : std::string()) +
                  "; sounds will play silently");
     return OpenSilent();
 }

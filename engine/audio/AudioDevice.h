@@ -12,10 +12,10 @@ class AudioCore;
 // Main thread only.
 class AudioDevice {
   public:
-    // Opens the default OpenAL device; when it cannot open, logs a warning and returns
-    // a silent device. Never null.
+    // Opens SDL's default audio device (SDL_AUDIODRIVER picks the driver); when it
+    // cannot open, logs a warning and returns a silent device. Never null.
     static std::unique_ptr<AudioDevice> Open();
-    // A silent device without touching OpenAL (the headless mode, tests).
+    // A silent device without touching SDL (the headless mode, tests).
     static std::unique_ptr<AudioDevice> OpenSilent();
 
     AudioDevice(const AudioDevice&) = delete;
@@ -23,10 +23,10 @@ class AudioDevice {
     ~AudioDevice();
 
     // Once a frame with the unscaled frame time: advances the clock of voices that play
-    // without a sound device and frees uploaded clips nobody holds any more.
+    // without a sound device.
     void Update(float unscaledDeltaTime);
     bool IsSilent() const;
-    // The sound device's name, or "silent".
+    // The SDL audio driver's name, or "silent".
     const std::string& Name() const;
 
   private:

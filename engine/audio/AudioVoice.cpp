@@ -2,71 +2,47 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "engine/audio/AudioCore.h"
 
 namespace engine {
 
-static_assert(std::is_same_v<ALuint, unsigned int>, "the header stores sources as unsigned int");
-
-AudioVoice::AudioVoice(AudioDevice& device) : core(device.core) {
-    TakeSource();
-}
+AudioVoice::AudioVoice(AudioDevice& device) : core(device.core) {}
 
 AudioVoice::~AudioVoice() {
-    core->ReleaseSource(source);
+    Stop();
 }
 
-void AudioVoice::TakeSource() {
-    if (source != 0) {
-        return;
+void AudioVoice::ApplyToMixer() {
+    if (ticket.Valid()) {
+        core->GetMixer()->Change(ticket, Settings());
     }
-    source = core->AcquireSource();
-    if (source != 0) {
-        alSourcef(source, AL_GAIN, volume);
-        alSourcef(source, AL_PITCH, pitch);
-        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    }
-}
-
-bool AudioVoice::OnSource() const {
-    return source != 0 && core->MakeCurrent();
 }
 
 void AudioVoice::SetClip(std::shared_ptr<const AudioClip> newClip) {
     if (newClip == clip) {
         return;
     }
-    Stop();
-    if (OnSource()) {
-        alSourcei(source, AL_BUFFER, 0);
-    }
+    Stop();  // the mixer reads the old clip's samples until then
     clip = std::move(newClip);
 }
 
 void AudioVoice::SetLoop(bool newLoop) {
     Rebase();
     loop = newLoop;
-    if (OnSource()) {
-        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    }
+    ApplyToMixer();
 }
 
 void AudioVoice::SetVolume(float newVolume) {
     volume = newVolume >= 0.0f ? std::min(newVolume, 1.0f) : 0.0f;  // NaN counts as 0
-    if (OnSource()) {
-        alSourcef(source, AL_GAIN, volume);
-    }
+    ApplyToMixer();
 }
 
 void AudioVoice::SetPitch(float newPitch) {
     Rebase();
     pitch = newPitch >= 0.0f ? std::min(newPitch, MAX_PITCH) : 0.0f;  // NaN counts as 0
-    if (OnSource()) {
-        alSourcef(source, AL_PITCH, pitch);
-    }
+    ApplyToMixer();
 }
 
 void AudioVoice::Play() {
@@ -74,19 +50,12 @@ void AudioVoice::Play() {
     if (!clip || clip->FrameCount() == 0) {
         return;
     }
-    // Sources freed by other voices since this one was made can be picked up now.
-    TakeSource();
-    if (source != 0) {
-        if (const ALuint buffer = core->BufferFor(clip); buffer != 0 && OnSource()) {
-            alGetError();
-            alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-            alSourcePlay(source);
-            if (alGetError() == AL_NO_ERROR) {
-                playingOnSource = true;
-                return;
-            }
-            alSourceStop(source);
+    if (Mixer* mixer = core->GetMixer()) {
+        ticket = mixer->Start(*clip, Settings());
+        if (ticket.Valid()) {
+            return;
         }
+        core->WarnMixerFull();
     }
     playingOnClock = true;
     clockPlayed = 0.0;
@@ -94,21 +63,16 @@ void AudioVoice::Play() {
 }
 
 void AudioVoice::Stop() {
-    if (playingOnSource && OnSource()) {
-        alSourceStop(source);
+    if (ticket.Valid()) {
+        core->GetMixer()->Stop(ticket);
+        ticket = {};
     }
-    playingOnSource = false;
     playingOnClock = false;
 }
 
 bool AudioVoice::IsPlaying() const {
-    if (playingOnSource) {
-        if (!OnSource()) {
-            return false;
-        }
-        ALint state = AL_STOPPED;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
+    if (ticket.Valid()) {
+        return core->GetMixer()->IsPlaying(ticket);
     }
     return playingOnClock && (loop || ClockPosition() < ClipSeconds());
 }

@@ -4,12 +4,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Mixer.h"
 
 namespace engine {
 
 // One playing sound: a clip with its loop, volume and pitch. Plays flat (not placed in
-// the world). When the device is silent, or has no source left for this voice, the voice
-// plays on the device clock instead: it is playing for Length() / pitch seconds of
+// the world). When the device is silent, or its mixer has no voice left for this sound,
+// the voice plays on the device clock instead: it is playing for Length() / pitch seconds of
 // AudioDevice::Update time, then stops. A voice may outlive its device. Main thread only.
 class AudioVoice {
   public:
@@ -42,21 +43,21 @@ class AudioVoice {
     bool IsPlaying() const;
 
   private:
-    bool OnSource() const;
     double ClipSeconds() const;
     // Seconds into the clip reached by clock playback.
     double ClockPosition() const;
     // Restarts clock playback's bookkeeping from now, before the loop or pitch change.
     void Rebase();
-    void TakeSource();
+    MixerSettings Settings() const { return {loop, volume, pitch}; }
+    // Hands the settings to the mixer when the sound plays there.
+    void ApplyToMixer();
 
     std::shared_ptr<AudioCore> core;
     std::shared_ptr<const AudioClip> clip;
-    unsigned int source = 0;  // an OpenAL source name; 0 when the voice has none
+    MixerTicket ticket;  // valid while the sound was started on the mixer
     bool loop = false;
     float volume = 1.0f;
     float pitch = 1.0f;
-    bool playingOnSource = false;
     bool playingOnClock = false;
     double clockStart = 0.0;
     double clockPlayed = 0.0;

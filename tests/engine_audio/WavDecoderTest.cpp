@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    8000,
                    {8192, -8192}},
-        // The layout OpenAL Soft's wave writer produces.
+        // The layout sound recorders commonly write.
         DecodeCase{"ExtensibleStereoFloat",
                    {.formatTag = 3,
                     .channels = 2,
@@ -204,7 +204,7 @@ TEST(WavFile, WriteIntoMissingFolderFailsAndLeavesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
-TEST(AudioClipSamples, RejectsLayoutsOpenALCannotPlay) {
+TEST(AudioClipSamples, RejectsLayoutsTheMixerCannotPlay) {
     for (auto [channels, frequency] : {std::pair{0, 8000}, {3, 8000}, {1, 0}, {2, -5}}) {
         std::string error;
         EXPECT_EQ(AudioClip::FromSamples({1, 2, 3}, channels, frequency, &error), nullptr);
