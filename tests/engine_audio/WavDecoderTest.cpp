@@ -41,9 +41,13 @@ TEST_P(WavDecodeFormats, GivesSixteenBitSamples) {
                                         static_cast<float>(c.frequency));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wav, WavDecodeFormats,
-    testing::Values(
+// GCC 12 warns falsely (-Wmaybe-uninitialized, optimised builds) about destroying the
+// vectors of the braced case temporaries; kept out of the instantiation macro so that the
+// silencing covers this one function.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+const std::vector<DecodeCase>& DecodeCases() {
+    static const std::vector<DecodeCase> cases{
         DecodeCase{"Unsigned8Bit", {.bits = 8, .data = {0, 128, 255}}, 1, 8000, {-32768, 0, 32512}},
         DecodeCase{"Stereo16Bit",
                    {.channels = 2,
@@ -93,8 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    8000,
                    {1, 2}},
-        DecodeCase{"EmptyData", {}, 1, 8000, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        DecodeCase{"EmptyData", {}, 1, 8000, {}}};
+    return cases;
+}
+#pragma GCC diagnostic pop
+
+INSTANTIATE_TEST_SUITE_P(Wav, WavDecodeFormats, testing::ValuesIn(DecodeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MalformedCase {
     const char* name;
