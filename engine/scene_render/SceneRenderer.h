@@ -36,7 +36,7 @@ struct SceneRenderStats {
 // (Canvas::drawBehindScene), every enabled camera by increasing depth (mesh renderers, line
 // renderers, trails and particle emitters on the layers it sees), then every other root
 // canvas on top. Assets become GPU resources on first use and again when they change
-// (GpuAssetCache); texts are drawn with SDL_ttf into textures kept in a small cache.
+// (GpuAssetCache); texts are drawn with stb_truetype into textures kept in a small cache.
 //
 // With a device it draws every frame into the device's window, or into the frame target
 // when one is set. Without one it draws nothing in the frame loop; an off-screen request

@@ -49,8 +49,20 @@ const Font* FontLibrary::Get(const std::filesystem::path& file, int pixelSize) {
         recent.splice(recent.begin(), recent, it->second.use);
         return it->second.font.get();
     }
+    // Another size of an open file shares its bytes instead of reading the file again.
+    std::unique_ptr<Font> opened;
+    const std::string fileKey = file.string();
+    for (const auto& [otherKey, other] : fonts) {
+        if (other.font && other.file == fileKey) {
+            opened = other.font->AtPixelSize(pixelSize);
+            break;
+        }
+    }
+    if (!opened) {
+        opened = Font::Load(file, pixelSize);
+    }
     recent.push_front(key);
-    Entry entry{Font::Load(file, pixelSize), recent.begin()};
+    Entry entry{std::move(opened), fileKey, recent.begin()};
     const Font* font = entry.font.get();
     fonts.emplace(std::move(key), std::move(entry));
     while (fonts.size() > CAPACITY) {

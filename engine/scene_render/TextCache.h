@@ -26,7 +26,8 @@ std::filesystem::path FontFile(const FontAsset* font);
 // not open a font and draw a texture for every pixel size it passes through.
 int RasterPixelSize(float pixelSize);
 
-// Fonts opened by file and pixel size, least recently used closed beyond the capacity.
+// Fonts opened by file and pixel size, least recently used closed beyond the capacity;
+// the sizes of one file share its bytes.
 // A font that cannot be opened is remembered as missing (its error is logged once).
 class FontLibrary {
   public:
@@ -43,6 +44,7 @@ class FontLibrary {
   private:
     struct Entry {
         std::unique_ptr<Font> font;
+        std::string file;
         std::list<std::string>::iterator use;
     };
     std::unordered_map<std::string, Entry> fonts;
