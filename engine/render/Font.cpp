@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,9 +153,10 @@ std::shared_ptr<const Font::Face> Font::Face::Read(const std::filesystem::path& 
         return nullptr;
     }
     auto face = std::make_shared<Face>();
+    face->bytes.resize(static_cast<std::size_t>(size));
     std::ifstream in(path, std::ios::binary);
-    face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    if (!in.read(reinterpret_cast<char*>(face->bytes.data()),
+                 static_cast<std::streamsize>(face->bytes.size()))) {
         Log::Error(name + "cannot be read");
         return nullptr;
     }
