@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "SceneRenderFixture.h"
@@ -174,6 +175,22 @@ TEST_F(UiRender, AnimatedTextSizesShareFewFonts) {
     EXPECT_EQ(RasterPixelSize(0.3f), 1);
     EXPECT_EQ(RasterPixelSize(61.0f), 60);
     EXPECT_EQ(RasterPixelSize(63.0f), 64);
+}
+
+TEST(FontLibrary, OtherSizesOfAnOpenFileShareItsBytes) {
+    // Every size holding its own copy of the file would cost its size in memory each time;
+    // a second size opens even once the file is gone, so it did not read it again.
+    const std::filesystem::path copy = OutputDir() / "SharedFont.ttf";
+    std::filesystem::copy_file(FontFile(nullptr), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    FontLibrary fonts;
+    ASSERT_NE(fonts.Get(copy, 20), nullptr);
+    std::filesystem::remove(copy);
+    const Font* larger = fonts.Get(copy, 30);
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(larger->PixelSize(), 30);
+    EXPECT_EQ(larger->Measure("Level 12"), Font::Load(FontFile(nullptr), 30)->Measure("Level 12"));
+    EXPECT_EQ(fonts.OpenCount(), 2u);
 }
 
 TEST_F(UiRender, OffscreenPictureLaysTheUiOutForItsOwnSize) {
