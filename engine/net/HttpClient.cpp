@@ -1,15 +1,20 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/net/HttpTransfer.h"
 
 namespace engine {
 
@@ -17,43 +22,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr long MAX_CONNECT_MILLISECONDS = 10000;
-constexpr const char* PROTOCOLS = "http,https";
+// The game sends a few requests at a time; more wait their turn.
+constexpr std::size_t MAX_WORKERS = 4;
+// How long destruction waits for workers whose sockets it shut down (they end at once).
+constexpr auto STOP_WAIT = std::chrono::seconds(1);
+constexpr auto STOP_RETRY = std::chrono::milliseconds(10);
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct Transfer {
-    std::uint64_t id = 0;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    HttpRequest request;
-    HttpCompletion completion;
-    std::string body;
-    bool tooLong = false;
-    std::array<char, CURL_ERROR_SIZE> errorText{};
-
-    ~Transfer() {
-        if (headers) {
-            curl_slist_free_all(headers);
-        }
-        if (easy) {
-            curl_easy_cleanup(easy);
-        }
-    }
+// What the workers hand back. Held by the client and by every worker, so a worker the
+// client left behind still has somewhere to put its result.
+struct Hub {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::uint64_t, HttpResult>> results;
+    std::vector<std::uint64_t> exited;  // workers whose thread is ending
 };
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    if (transfer.body.size() + bytes > transfer.request.maxBodyBytes) {
-        transfer.tooLong = true;
-        return 0;  // aborts the transfer
+void Work(const std::shared_ptr<Hub>& hub, const std::shared_ptr<HttpTransferControl>& control,
+          const HttpRequest& request, Clock::time_point deadline, std::uint64_t id) {
+    HttpResult result;
+    try {
+        result = RunHttpTransfer(request, deadline, *control);
+    } catch (const std::exception& error) {
+        result = {};
+        result.error = "the request to " + request.url + " failed: " + error.what();
+    } catch (...) {
+        result = {};
+        result.error = "the request to " + request.url + " failed";
     }
-    transfer.body.append(data, bytes);
-    return bytes;
+    const bool abandoned = control->Abandoned();
+    std::lock_guard lock(hub->mutex);
+    if (!abandoned) {
+        hub->results.emplace_back(id, std::move(result));
+    }
+    hub->exited.push_back(id);
+    hub->changed.notify_all();
 }
 
 struct Finished {
@@ -62,107 +64,172 @@ struct Finished {
     HttpResult result;
 };
 
+struct Transfer {
+    HttpRequest request;
+    HttpCompletion completion;
+    Clock::time_point deadline;
+    bool started = false;
+};
+
+struct Worker {
+    std::shared_ptr<HttpTransferControl> control;
+    std::thread thread;
+};
+
+// A peer closing the connection must end a write with an error, not the process: the
+// workers block SIGPIPE (threads inherit the mask of the thread that makes them).
+class SigpipeBlocked {
+  public:
+    SigpipeBlocked() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &saved);
+    }
+    ~SigpipeBlocked() { pthread_sigmask(SIG_SETMASK, &saved, nullptr); }
+    SigpipeBlocked(const SigpipeBlocked&) = delete;
+    SigpipeBlocked& operator=(const SigpipeBlocked&) = delete;
+
+  private:
+    sigset_t saved;
+};
+
 }  // namespace
 
 struct HttpClient::Impl {
-    CURLM* multi = nullptr;
-    std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
+    std::shared_ptr<Hub> hub = std::make_shared<Hub>();
+    std::map<std::uint64_t, Transfer> transfers;  // in flight, by id (the order they came)
+    std::map<std::uint64_t, Worker> workers;      // also those of cancelled transfers
     std::vector<Finished> finished;
     std::uint64_t lastId = 0;
     Clock::time_point lastFrameEnd = Clock::now();
 
-    bool Configure(Transfer& transfer) {
-        CURL* easy = transfer.easy;
-        const HttpRequest& request = transfer.request;
-        bool ok = true;
-        auto set = [&](CURLoption option, auto value) {
-            ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
-        };
-        set(CURLOPT_URL, request.url.c_str());
-        set(CURLOPT_PRIVATE, static_cast<void*>(&transfer));
-        set(CURLOPT_ERRORBUFFER, transfer.errorText.data());
-        set(CURLOPT_WRITEFUNCTION, &WriteBody);
-        set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
-        set(CURLOPT_NOSIGNAL, 1L);
-        set(CURLOPT_PROTOCOLS_STR, PROTOCOLS);
-        set(CURLOPT_REDIR_PROTOCOLS_STR, PROTOCOLS);
-        set(CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-        set(CURLOPT_MAXREDIRS, std::max(0L, request.maxRedirects));
-        set(CURLOPT_SSL_VERIFYPEER, 1L);
-        set(CURLOPT_SSL_VERIFYHOST, 2L);
-        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-        const long timeout = static_cast<long>(std::max(0.001, request.timeoutSeconds) * 1000.0);
-        set(CURLOPT_TIMEOUT_MS, timeout);
-        set(CURLOPT_CONNECTTIMEOUT_MS, std::min(timeout, MAX_CONNECT_MILLISECONDS));
-        set(CURLOPT_USERAGENT, "Piecewise");
-#if LIBCURL_VERSION_NUM >= 0x075700
-        // An abandoned request must not hold the game up while its name is still resolving.
-        set(CURLOPT_QUICK_EXIT, 1L);
-#endif
-        for (const auto& header : request.headers) {
-            transfer.headers = curl_slist_append(transfer.headers, header.c_str());
-        }
-        if (transfer.headers) {
-            set(CURLOPT_HTTPHEADER, transfer.headers);
-        }
-        if (request.method == "POST") {
-            set(CURLOPT_POST, 1L);
-            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            set(CURLOPT_POSTFIELDS, request.body.c_str());
-        } else if (request.method != "GET") {
-            return false;
-        }
-        return ok;
+    void Fail(std::uint64_t id, HttpCompletion completion, std::string error) {
+        HttpResult result;
+        result.error = std::move(error);
+        finished.push_back({id, std::move(completion), std::move(result)});
     }
 
-    void Collect() {
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) {
+    void Abandon(std::uint64_t id) {
+        if (auto worker = workers.find(id); worker != workers.end()) {
+            worker->second.control->Abandon();
+        }
+    }
+
+    void StartWaiting() {
+        std::size_t running = 0;
+        for (const auto& [id, transfer] : transfers) {
+            running += transfer.started ? 1 : 0;
+        }
+        for (auto it = transfers.begin(); it != transfers.end() && running < MAX_WORKERS;) {
+            auto& [id, transfer] = *it;
+            if (transfer.started) {
+                ++it;
                 continue;
             }
-            void* user = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
-            auto* transfer = static_cast<Transfer*>(user);
-            HttpResult result;
-            long status = 0;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
-            result.status = static_cast<int>(status);
-            const CURLcode code = message->data.result;
-            if (code != CURLE_OK) {
-                if (transfer->tooLong || code == CURLE_FILESIZE_EXCEEDED) {
-                    result.error = "the answer is longer than " +
-                                   std::to_string(transfer->request.maxBodyBytes) + " bytes";
-                } else if (transfer->errorText[0] != '\0') {
-                    result.error = transfer->errorText.data();
-                } else {
-                    result.error = curl_easy_strerror(code);
-                }
-            } else if (status < 200 || status > 299) {
-                result.error = "HTTP status " + std::to_string(status);
-            } else {
-                result.ok = true;
+            auto control = std::make_shared<HttpTransferControl>();
+            try {
+                SigpipeBlocked blocked;
+                std::thread thread(Work, hub, control, transfer.request, transfer.deadline, id);
+                workers.emplace(id, Worker{std::move(control), std::move(thread)});
+            } catch (const std::system_error& error) {
+                Fail(id, std::move(transfer.completion),
+                     "cannot start the request to " + transfer.request.url + ": " + error.what());
+                it = transfers.erase(it);
+                continue;
             }
-            result.body = std::move(transfer->body);
-            curl_multi_remove_handle(multi, message->easy_handle);
-            auto node = transfers.extract(transfer->id);
-            finished.push_back({transfer->id, std::move(transfer->completion), std::move(result)});
+            transfer.started = true;
+            ++running;
+            ++it;
         }
+    }
+
+    // Results in, ended workers joined, deadlines enforced, waiting transfers started.
+    // True when a transfer finished.
+    bool Collect() {
+        std::vector<std::pair<std::uint64_t, HttpResult>> results;
+        std::vector<std::uint64_t> exited;
+        {
+            std::lock_guard lock(hub->mutex);
+            results = std::exchange(hub->results, {});
+            exited = std::exchange(hub->exited, {});
+        }
+        for (const auto id : exited) {
+            if (auto worker = workers.find(id); worker != workers.end()) {
+                worker->second.thread.join();  // it has only its return left to run
+                workers.erase(worker);
+            }
+        }
+        bool any = false;
+        for (auto& [id, result] : results) {
+            if (auto transfer = transfers.find(id); transfer != transfers.end()) {
+                finished.push_back({id, std::move(transfer->second.completion), std::move(result)});
+                transfers.erase(transfer);
+                any = true;
+            }
+        }
+        // The deadline holds even for a worker that cannot see it (one stuck in a name
+        // look-up): it is left to end alone and its result is dropped.
+        const auto now = Clock::now();
+        for (auto it = transfers.begin(); it != transfers.end();) {
+            if (it->second.deadline > now) {
+                ++it;
+                continue;
+            }
+            Abandon(it->first);
+            Fail(it->first, std::move(it->second.completion), HttpTimeoutText(it->second.request));
+            it = transfers.erase(it);
+            any = true;
+        }
+        StartWaiting();
+        return any;
+    }
+
+    void Wait(double seconds) {
+        auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(seconds));
+        for (const auto& [id, transfer] : transfers) {
+            until = std::min(until, transfer.deadline);
+        }
+        std::unique_lock lock(hub->mutex);
+        hub->changed.wait_until(lock, until, [&] { return !hub->results.empty(); });
     }
 };
 
-HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {
-    GlobalInit();
-    impl->multi = curl_multi_init();
-}
+HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {}
 
+// Destruction must neither hang on a stuck transfer nor leave a thread that can touch freed
+// memory. Every worker is abandoned, which shuts its socket down: one waiting on the network
+// returns at once and is joined (Abandon is repeated in case its connect began after the
+// first call). A worker inside getaddrinfo cannot be interrupted; it is detached. All it can
+// reach is what it holds by shared_ptr (its control, the hub, its copy of the request);
+// once the look-up returns it sees it was abandoned and ends without starting a connection,
+// so no TLS, no completion (those stay here and die with the client) and nothing static is
+// touched. The engine that owns the client is gone before main returns, so what runs after
+// static destruction begins is at most such a look-up, which the process exit ends.
 HttpClient::~HttpClient() {
-    for (auto& [id, transfer] : impl->transfers) {
-        curl_multi_remove_handle(impl->multi, transfer->easy);
+    for (auto& [id, worker] : impl->workers) {
+        worker.control->Abandon();
     }
     impl->transfers.clear();
-    if (impl->multi) {
-        curl_multi_cleanup(impl->multi);
+    impl->finished.clear();
+    const auto giveUp = Clock::now() + STOP_WAIT;
+    while (Clock::now() < giveUp) {
+        impl->Collect();
+        const bool talking =
+            std::any_of(impl->workers.begin(), impl->workers.end(),
+                        [](const auto& w) { return !w.second.control->Resolving(); });
+        if (!talking) {
+            break;
+        }
+        for (auto& [id, worker] : impl->workers) {
+            worker.control->Abandon();
+        }
+        std::unique_lock lock(impl->hub->mutex);
+        impl->hub->changed.wait_for(lock, STOP_RETRY, [&] { return !impl->hub->exited.empty(); });
+    }
+    for (auto& [id, worker] : impl->workers) {
+        worker.thread.detach();
     }
 }
 
@@ -175,28 +242,26 @@ HttpClient& HttpClient::Current() {
 }
 
 HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
-    auto transfer = std::make_unique<Transfer>();
-    transfer->id = ++impl->lastId;
-    transfer->request = std::move(request);
-    transfer->completion = std::move(completion);
-    transfer->easy = curl_easy_init();
-    const std::uint64_t id = transfer->id;
-    if (!impl->multi || !transfer->easy || !impl->Configure(*transfer) ||
-        curl_multi_add_handle(impl->multi, transfer->easy) != CURLM_OK) {
+    const std::uint64_t id = ++impl->lastId;
+    if (auto error = CheckHttpRequest(request)) {
         // Reported like any failed transfer, in the next frame.
-        HttpResult result;
-        result.error = "cannot start the request to " + transfer->request.url;
-        impl->finished.push_back({id, std::move(transfer->completion), std::move(result)});
+        impl->Fail(id, std::move(completion), "cannot start the request: " + *error);
         return HttpTicket{id};
     }
+    const double seconds = std::max(0.001, request.timeoutSeconds);
+    Transfer transfer;
+    transfer.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(seconds));
+    transfer.request = std::move(request);
+    transfer.completion = std::move(completion);
     impl->transfers.emplace(id, std::move(transfer));
+    impl->StartWaiting();
     return HttpTicket{id};
 }
 
 void HttpClient::Cancel(HttpTicket ticket) {
-    if (auto found = impl->transfers.find(ticket.id); found != impl->transfers.end()) {
-        curl_multi_remove_handle(impl->multi, found->second->easy);
-        impl->transfers.erase(found);
+    if (impl->transfers.erase(ticket.id) > 0) {
+        impl->Abandon(ticket.id);  // its worker ends on its own and is joined later
     }
     std::erase_if(impl->finished, [&](const Finished& done) { return done.id == ticket.id; });
 }
@@ -206,16 +271,11 @@ std::size_t HttpClient::InFlight() const {
 }
 
 void HttpClient::Pump(double seconds) {
-    if (!impl->multi || impl->transfers.empty()) {
+    if (impl->transfers.empty() && impl->workers.empty()) {
         return;
     }
-    int running = 0;
-    curl_multi_perform(impl->multi, &running);
-    impl->Collect();
-    if (seconds > 0.0 && !impl->transfers.empty()) {
-        const int milliseconds = static_cast<int>(seconds * 1000.0);
-        curl_multi_poll(impl->multi, nullptr, 0, std::max(1, milliseconds), nullptr);
-        curl_multi_perform(impl->multi, &running);
+    if (!impl->Collect() && seconds > 0.0 && !impl->transfers.empty()) {
+        impl->Wait(seconds);
         impl->Collect();
     }
 }

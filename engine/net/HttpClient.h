@@ -36,14 +36,15 @@ struct HttpTicket {
     explicit operator bool() const { return id != 0; }
 };
 
-// Web requests through libcurl without blocking the frame: transfers advance whenever the
-// engine steps, and each completion runs on the main thread at the start of a frame (never
-// inside Send). TLS peers are verified; only http and https are spoken, also on redirects.
+// Web requests without blocking the frame: each transfer runs on a worker thread (a few at
+// a time, the rest wait their turn), and each completion runs on the main thread at the start
+// of a frame (never inside Send). TLS peers are verified against the system's certificates
+// and the host name; only http and https are spoken, also on redirects.
 //
 // Pacing: a headless run steps game time far faster than real time. With pacing on, a frame
-// that ends while a request is in flight waits (on the sockets, not in a busy loop) until
-// the real time since the previous frame has caught up with the frame's step, so a service
-// gets its real seconds before a game-time deadline passes.
+// that ends while a request is in flight waits (on a condition variable, not in a busy loop)
+// until the real time since the previous frame has caught up with the frame's step, so a
+// service gets its real seconds before a game-time deadline passes.
 class HttpClient : public EngineSystem {
   public:
     HttpClient();
@@ -62,8 +63,8 @@ class HttpClient : public EngineSystem {
     void SetPaceToRealTime(bool pace) { paceToRealTime = pace; }
     bool PacesToRealTime() const { return paceToRealTime; }
 
-    // Advances transfers, waiting up to `seconds` for network activity, and collects the
-    // finished ones. Completions still wait for DeliverCompletions.
+    // Collects the finished transfers, waiting up to `seconds` for one to finish. Completions
+    // still wait for DeliverCompletions.
     void Pump(double seconds = 0.0);
     void DeliverCompletions();
 
