@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+#include "engine_net/LocalServer.h"
+#include "support/HttpWait.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::HttpResult;
+
+constexpr std::size_t LIMIT = 64 * 1024;
+
+engine::HttpRequest Get(std::string url) {
+    engine::HttpRequest request;
+    request.url = std::move(url);
+    return request;
+}
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Streams `total` bytes (forever when negative) in chunks of `chunk`, `pause` seconds apart.
+void StreamChunks(net_test::LocalServer& server, httplib::Response& response, long total,
+                  std::size_t chunk, double pause) {
+    response.set_chunked_content_provider(
+        "text/plain", [&server, total, chunk, pause](std::size_t offset, httplib::DataSink& sink) {
+            if (total >= 0 && offset >= static_cast<std::size_t>(total)) {
+                sink.done();
+                return true;
+            }
+            std::size_t size = chunk;
+            if (total >= 0) {
+                size = std::min(size, static_cast<std::size_t>(total) - offset);
+            }
+            if (pause > 0.0 && !server.Pause(pause)) {
+                return false;
+            }
+            return sink.write(std::string(size, 'x').data(), size);
+        });
+}
+
+// Routes for the redirect, body-limit and deadline cases.
+class ServedTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto& routes = server.routes;
+        // /hop/N redirects N times, alternating relative, absolute-path and full locations.
+        routes.Get(R"(/hop/(\d+))", [this](const httplib::Request& request, auto& response) {
+            const int left = std::stoi(request.matches[1]);
+            if (left == 0) {
+                response.set_content("arrived", "text/plain");
+                return;
+            }
+            const std::string next = std::to_string(left - 1);
+            const std::string locations[] = {next, "/hop/" + next, server.Url("/hop/" + next)};
+            response.set_redirect(locations[left % 3]);
+        });
+        routes.Get("/to-ftp", [](const auto&, auto& response) {
+            response.set_redirect("ftp://127.0.0.1/file");
+        });
+        routes.Get("/to-file", [](const auto&, auto& response) {
+            response.set_redirect("file:///etc/passwd", 301);
+        });
+        routes.Post("/see-other",
+                    [](const auto&, auto& response) { response.set_redirect("/echo", 303); });
+        routes.Post("/temporary",
+                    [](const auto&, auto& response) { response.set_redirect("/echo", 307); });
+        auto echo = [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.method + ":" + request.body, "text/plain");
+        };
+        routes.Get("/echo", echo);
+        routes.Post("/echo", echo);
+        routes.Get(R"(/sized/(\d+))", [](const httplib::Request& request, auto& response) {
+            response.set_content(std::string(std::stoul(request.matches[1]), 'x'), "text/plain");
+        });
+        routes.Get(R"(/chunked/(\d+))", [this](const httplib::Request& request, auto& response) {
+            StreamChunks(server, response, std::stol(request.matches[1]), 1000, 0.0);
+        });
+        routes.Get("/endless", [this](const auto&, auto& response) {
+            StreamChunks(server, response, -1, 4096, 0.0);
+        });
+        routes.Get("/trickle", [this](const auto&, auto& response) {
+            StreamChunks(server, response, -1, 1, 0.02);
+        });
+        routes.Get("/hold", [this](const auto&, auto& response) {
+            server.Hold();
+            response.set_content("late", "text/plain");
+        });
+        ASSERT_TRUE(server.Start());
+    }
+
+    HttpResult Fetch(engine::HttpRequest request) {
+        std::optional<HttpResult> result;
+        client.Send(std::move(request), [&](const HttpResult& r) { result = r; });
+        EXPECT_TRUE(testing_support::PumpUntil(client, [&] { return result.has_value(); }));
+        return result.value_or(HttpResult{});
+    }
+
+    net_test::LocalServer server;
+    engine::HttpClient client;
+};
+
+struct RedirectCase {
+    const char* name;
+    const char* method;
+    const char* path;
+    long maxRedirects;
+    bool ok;
+    int status;
+    const char* part;  // of the body when ok, of the error otherwise
+};
+
+class RedirectTest : public ServedTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+// Every hop is checked: the count, the scheme, and what a POST becomes.
+TEST_P(RedirectTest, FollowsOnlyWhatItMay) {
+    const RedirectCase& c = GetParam();
+    auto request = Get(server.Url(c.path));
+    request.method = c.method;
+    request.body = "[1]";
+    request.maxRedirects = c.maxRedirects;
+    const HttpResult result = Fetch(request);
+    EXPECT_EQ(result.ok, c.ok) << result.error;
+    EXPECT_EQ(result.status, c.status);
+    if (c.ok) {
+        EXPECT_EQ(result.body, c.part);
+        EXPECT_TRUE(result.error.empty());
+    } else {
+        EXPECT_NE(result.error.find(c.part), std::string::npos) << result.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirects, RedirectTest,
+    ::testing::Values(RedirectCase{"allowed", "GET", "/hop/3", 3, true, 200, "arrived"},
+                      RedirectCase{"tooMany", "GET", "/hop/4", 3, false, 302, "more than 3"},
+                      RedirectCase{"none", "GET", "/hop/1", 0, false, 302, "HTTP status 302"},
+                      RedirectCase{"toFtp", "GET", "/to-ftp", 3, false, 302, "ftp"},
+                      RedirectCase{"toFile", "GET", "/to-file", 3, false, 301, "file"},
+                      RedirectCase{"seeOther", "POST", "/see-other", 3, true, 200, "GET:"},
+                      RedirectCase{"temporary", "POST", "/temporary", 3, true, 200, "POST:[1]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LimitCase {
+    const char* name;
+    std::string path;
+    bool ok;
+};
+
+class BodyLimitTest : public ServedTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// An answer of exactly the limit is taken; one byte more is an error, whether the length
+// is announced or the answer comes in chunks.
+TEST_P(BodyLimitTest, LongerThanTheLimitIsAnError) {
+    auto request = Get(server.Url(GetParam().path));
+    request.maxBodyBytes = LIMIT;
+    const HttpResult result = Fetch(request);
+    EXPECT_EQ(result.ok, GetParam().ok) << result.error;
+    EXPECT_EQ(result.status, 200);
+    EXPECT_LE(result.body.size(), LIMIT);
+    if (!GetParam().ok) {
+        EXPECT_NE(result.error.find("longer than 65536 bytes"), std::string::npos) << result.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BodyLimitTest,
+    ::testing::Values(LimitCase{"sizedExact", "/sized/" + std::to_string(LIMIT), true},
+                      LimitCase{"sizedOver", "/sized/" + std::to_string(LIMIT + 1), false},
+                      LimitCase{"chunkedExact", "/chunked/" + std::to_string(LIMIT), true},
+                      LimitCase{"chunkedOver", "/chunked/" + std::to_string(LIMIT + 1), false},
+                      LimitCase{"endless", "/endless", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that keep coming, slowly, do not stretch the deadline.
+TEST_F(ServedTest, DeadlineCoversAnAnswerThatTrickles) {
+    auto request = Get(server.Url("/trickle"));
+    request.timeoutSeconds = 0.5;
+    const auto start = Clock::now();
+    const HttpResult result = Fetch(request);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("timed out"), std::string::npos) << result.error;
+    EXPECT_LT(SecondsSince(start), 3.0);
+}
+
+TEST_F(ServedTest, CancelWhileTheServerHoldsTheRequest) {
+    bool ran = false;
+    const auto ticket = client.Send(Get(server.Url("/hold")), [&](const auto&) { ran = true; });
+    ASSERT_TRUE(testing_support::PumpUntil(client, [&] { return server.held == 1; }));
+    client.Cancel(ticket);
+    EXPECT_EQ(client.InFlight(), 0u);
+    // A later request still gets through while the cancelled one's worker winds down.
+    EXPECT_EQ(Fetch(Get(server.Url("/echo"))).body, "GET:");
+    EXPECT_FALSE(ran);
+}
+
+// A listening socket that never accepts, with its queue full: connecting to it hangs.
+class StuckListener {
+  public:
+    StuckListener() {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            listen(listener, 0) != 0 ||
+            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            return;
+        }
+        filler = socket(AF_INET, SOCK_STREAM, 0);
+        if (connect(filler, reinterpret_cast<sockaddr*>(&address), size) == 0) {
+            port = ntohs(address.sin_port);
+        }
+    }
+    ~StuckListener() {
+        close(filler);
+        close(listener);
+    }
+    StuckListener(const StuckListener&) = delete;
+    StuckListener& operator=(const StuckListener&) = delete;
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+
+    int port = 0;
+
+  private:
+    int listener = -1;
+    int filler = -1;
+};
+
+TEST(HttpTransferTest, DeadlineCoversTheConnect) {
+    StuckListener stuck;
+    ASSERT_NE(stuck.port, 0);
+    engine::HttpClient client;
+    auto request = Get(stuck.Url());
+    request.timeoutSeconds = 0.3;
+    std::optional<HttpResult> result;
+    client.Send(request, [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(testing_support::PumpUntil(
+        client, [&] { return result.has_value(); }, 3.0));
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->status, 0);
+    EXPECT_NE(result->error.find("timed out"), std::string::npos) << result->error;
+}
+
+// A client going away with transfers that would take their whole 30 s (one waiting for an
+// answer, one for its connection) returns at once and never runs their completions.
+TEST(HttpTransferTest, DestroyingTheClientStopsStuckTransfers) {
+    net_test::LocalServer server;
+    server.routes.Get("/hold", [&](const auto&, auto& response) {
+        server.Hold();
+        response.set_content("late", "text/plain");
+    });
+    ASSERT_TRUE(server.Start());
+    StuckListener stuck;
+    ASSERT_NE(stuck.port, 0);
+    auto client = std::make_unique<engine::HttpClient>();
+    bool ran = false;
+    client->Send(Get(server.Url("/hold")), [&](const auto&) { ran = true; });
+    client->Send(Get(stuck.Url()), [&](const auto&) { ran = true; });
+    ASSERT_TRUE(testing_support::PumpUntil(*client, [&] { return server.held == 1; }));
+    const auto start = Clock::now();
+    client.reset();
+    EXPECT_LT(SecondsSince(start), 0.5);
+    EXPECT_FALSE(ran);
+}
+
+// A self-signed certificate, made for this run.
+struct SelfSigned {
+    std::filesystem::path certificate;
+    std::filesystem::path key;
+
+    bool Write(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        certificate = folder / "self-signed.pem";
+        key = folder / "self-signed.key";
+        EVP_PKEY* pair = EVP_EC_gen("P-256");
+        X509* cert = X509_new();
+        bool ok = pair && cert;
+        if (ok) {
+            ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+            X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+            X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+            X509_set_pubkey(cert, pair);
+            X509_NAME* name = X509_get_subject_name(cert);
+            X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                       reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                                       0);
+            X509_set_issuer_name(cert, name);
+            ok = X509_sign(cert, pair, EVP_sha256()) > 0;
+        }
+        if (ok) {
+            FILE* out = std::fopen(certificate.c_str(), "w");
+            ok = out && PEM_write_X509(out, cert) == 1;
+            ok = out && std::fclose(out) == 0 && ok;
+            out = std::fopen(key.c_str(), "w");
+            ok = ok && out &&
+                 PEM_write_PrivateKey(out, pair, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+            ok = out && std::fclose(out) == 0 && ok;
+        }
+        X509_free(cert);
+        EVP_PKEY_free(pair);
+        return ok;
+    }
+};
+
+// A peer whose certificate no trusted authority signed is refused, before any answer.
+TEST(HttpTransferTest, UntrustedPeerIsRefused) {
+    const char* tmp = std::getenv("PW_TEST_TMP");
+    SelfSigned pem;
+    ASSERT_TRUE(pem.Write(std::filesystem::path(tmp ? tmp : "/tmp") / "engine_net" / "tls"));
+    httplib::SSLServer server(pem.certificate.c_str(), pem.key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    std::atomic<bool> served = false;
+    server.Get("/", [&](const auto&, auto& response) {
+        served = true;
+        response.set_content("secret", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) {
+        std::this_thread::yield();
+    }
+    engine::HttpClient client;
+    std::optional<HttpResult> result;
+    client.Send(Get("https://127.0.0.1:" + std::to_string(port) + "/"),
+                [&](const HttpResult& r) { result = r; });
+    const bool done = testing_support::PumpUntil(client, [&] { return result.has_value(); });
+    server.stop();
+    thread.join();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->status, 0);
+    EXPECT_TRUE(result->body.empty());
+    EXPECT_NE(result->error.find("not trusted"), std::string::npos) << result->error;
+    EXPECT_FALSE(served);
+}
+
+}  // namespace
