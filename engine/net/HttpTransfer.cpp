@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 // whole transfer may take longer.
 constexpr auto MAX_CONNECT_TIME = std::chrono::seconds(10);
 constexpr std::size_t MAX_ADDRESSES = 4;
+constexpr auto TIMEOUT_MARGIN = std::chrono::milliseconds(20);
 
 bool IsRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -99,9 +100,12 @@ Exchange Talk(const Hop& hop, const std::string& address, const HttpRequest& req
     }
     client->set_hostname_addr_map({{hop.url.host, address}});
     client->set_socket_options([&control](socket_t socket) { control.Adopt(socket); });
-    client->set_connection_timeout(std::min<std::chrono::microseconds>(left, MAX_CONNECT_TIME));
-    client->set_read_timeout(left);
-    client->set_write_timeout(left);
+    // httplib rounds its waits down to milliseconds: a little more makes sure one that runs
+    // out is past the deadline, and so reported as the timeout it is.
+    const auto wait = left + TIMEOUT_MARGIN;
+    client->set_connection_timeout(std::min<std::chrono::microseconds>(wait, MAX_CONNECT_TIME));
+    client->set_read_timeout(wait);
+    client->set_write_timeout(wait);
     client->set_keep_alive(false);
     client->set_follow_location(false);  // followed here, to check each hop's scheme
     client->set_url_encode(false);       // the target goes out as the caller wrote it
