@@ -27,6 +27,7 @@ constexpr std::size_t MAX_WORKERS = 4;
 // How long destruction waits for workers whose sockets it shut down (they end at once).
 constexpr auto STOP_WAIT = std::chrono::seconds(1);
 constexpr auto STOP_RETRY = std::chrono::milliseconds(10);
+constexpr double MAX_TIMEOUT_SECONDS = 24 * 3600.0;
 
 // What the workers hand back. Held by the client and by every worker, so a worker the
 // client left behind still has somewhere to put its result.
@@ -248,7 +249,8 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
         impl->Fail(id, std::move(completion), "cannot start the request: " + *error);
         return HttpTicket{id};
     }
-    const double seconds = std::max(0.001, request.timeoutSeconds);
+    // Bounded so that no setting (a huge one, NaN) can overflow the clock's arithmetic.
+    const double seconds = std::min(std::max(0.001, request.timeoutSeconds), MAX_TIMEOUT_SECONDS);
     Transfer transfer;
     transfer.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));

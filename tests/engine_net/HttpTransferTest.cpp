@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,6 +199,17 @@ TEST_F(ServedTest, DeadlineCoversAnAnswerThatTrickles) {
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("timed out"), std::string::npos) << result.error;
     EXPECT_LT(SecondsSince(start), 3.0);
+}
+
+// Out-of-range timeouts neither overflow the deadline nor make it pass at once.
+TEST_F(ServedTest, AnyTimeoutSettingLeavesTimeToAnswer) {
+    for (const double seconds : {1e300, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        auto request = Get(server.Url("/echo"));
+        request.timeoutSeconds = seconds;
+        const HttpResult result = Fetch(request);
+        EXPECT_TRUE(result.ok) << seconds << ": " << result.error;
+    }
 }
 
 TEST_F(ServedTest, CancelWhileTheServerHoldsTheRequest) {
