@@ -1,8 +1,9 @@
 #include "engine/tween/Ease.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <iterator>
 
 #include "engine/core/Math.h"
 #include "engine/tween/EaseKernels.h"
@@ -167,7 +168,11 @@ float InOutBounceKernel(float t) {
                     : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
 }
 
-constexpr EaseFunction KERNELS[] = {
+}  // namespace
+
+namespace detail {
+
+constexpr std::array<EaseFunction, EASE_COUNT> EASE_FUNCTIONS = {
     LinearKernel,      InSineKernel,     OutSineKernel,      InOutSineKernel, InQuadKernel,
     OutQuadKernel,     InOutQuadKernel,  InCubicKernel,      OutCubicKernel,  InOutCubicKernel,
     InQuartKernel,     OutQuartKernel,   InOutQuartKernel,   InQuintKernel,   OutQuintKernel,
@@ -176,13 +181,10 @@ constexpr EaseFunction KERNELS[] = {
     InElasticKernel,   OutElasticKernel, InOutElasticKernel, InBounceKernel,  OutBounceKernel,
     InOutBounceKernel,
 };
+static_assert(std::ranges::none_of(EASE_FUNCTIONS, [](EaseFunction f) { return f == nullptr; }),
+              "every ease has its function");
 
-}  // namespace
-
-EaseFunction EaseFunctionOf(Ease ease) {
-    const auto i = static_cast<std::size_t>(ease);
-    return i < std::size(KERNELS) ? KERNELS[i] : LinearKernel;
-}
+}  // namespace detail
 
 float Evaluate(Ease ease, float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);

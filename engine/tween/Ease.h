@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace engine {
 
 // Named easing functions. Every new tween starts with OutQuad.
@@ -41,9 +44,20 @@ enum class Ease {
 // overshoot in between.
 float Evaluate(Ease ease, float t);
 
-// The ease as a plain function for t already inside 0..1 (no clamping): the tween step
-// keeps it per tween instead of switching on the ease every frame.
+inline constexpr std::size_t EASE_COUNT = static_cast<std::size_t>(Ease::InOutBounce) + 1;
+
 using EaseFunction = float (*)(float);
-EaseFunction EaseFunctionOf(Ease ease);
+namespace detail {
+// Every ease by its number; read here so that the tween step reaches an ease in one
+// indirect call, not a call into Ease.cpp first.
+extern const std::array<EaseFunction, EASE_COUNT> EASE_FUNCTIONS;
+}  // namespace detail
+
+// The ease as a plain function for t already inside 0..1 (no clamping); an unknown
+// number gives Linear.
+inline EaseFunction EaseFunctionOf(Ease ease) {
+    const auto i = static_cast<std::size_t>(ease);
+    return detail::EASE_FUNCTIONS[i < EASE_COUNT ? i : 0];
+}
 
 }  // namespace engine

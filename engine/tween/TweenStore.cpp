@@ -14,9 +14,9 @@ double NonNegative(double seconds) {
     return seconds > 0.0 ? seconds : 0.0;
 }
 
-// Progress of a named ease; the common ones inline. t is already inside 0..1.
+// Progress of a named ease; the common ones inline. t is already inside 0..1 but for
+// float rounding below 0, which the cheap ones take as it is.
 inline float NamedProgress(std::uint8_t ease, float t) {
-    t = t > 0.0f ? t : 0.0f;
     switch (static_cast<Ease>(ease)) {
         case Ease::OutQuad:
             return OutQuadKernel(t);
@@ -25,13 +25,13 @@ inline float NamedProgress(std::uint8_t ease, float t) {
         case Ease::InQuad:
             return InQuadKernel(t);
         case Ease::InElastic:
-            return InElasticKernel(t);
+            return InElasticKernel(t > 0.0f ? t : 0.0f);
         case Ease::OutElastic:
-            return OutElasticKernel(t);
+            return OutElasticKernel(t > 0.0f ? t : 0.0f);
         case Ease::InOutElastic:
-            return InOutElasticKernel(t);
+            return InOutElasticKernel(t > 0.0f ? t : 0.0f);
         default:
-            return EaseFunctionOf(static_cast<Ease>(ease))(t);
+            return EaseFunctionOf(static_cast<Ease>(ease))(t > 0.0f ? t : 0.0f);
     }
 }
 
