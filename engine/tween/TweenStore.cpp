@@ -118,8 +118,7 @@ std::int64_t CurrentCycle(const TweenRecord& r, double elapsed) {
     return static_cast<std::int64_t>(std::floor(elapsed / r.cold.duration));
 }
 
-inline void Apply(const TweenRecord& r, const float* v) {
-    AnySetter& setter = r.hot.setter;
+inline void Apply(AnySetter& setter, const float* v) {
     if (const DirectSetter* direct = std::get_if<DirectSetter>(&setter)) [[likely]] {
         direct->call(*direct, v);
         return;
@@ -141,6 +140,10 @@ inline void Apply(const TweenRecord& r, const float* v) {
             (*std::get_if<4>(&setter))(LoadValue<Color>(v));
             break;
     }
+}
+
+inline void Apply(const TweenRecord& r, const float* v) {
+    Apply(r.hot.setter, v);
 }
 
 // Reads the start value through the getter.
@@ -228,31 +231,34 @@ void TweenStore::Update(float deltaTime, float unscaledDeltaTime) {
         // Records made by callbacks land behind `count` and first step next time.
         const std::size_t count = active.size();
         for (std::size_t i = 0; i < count; ++i) {
-            const TweenRecord r = At(active[i]);
-            if (!r.Alive() || r.hot.nested) {
+            // The short path touches the hot record and the values only; the whole record
+            // is put together for the other paths.
+            const std::uint32_t slot = active[i];
+            Chunk& chunk = *chunks[slot / CHUNK_SIZE];
+            HotRecord& hot = chunk.hot[slot % CHUNK_SIZE];
+            if (hot.state != RecordState::Alive || hot.nested) {
                 continue;
             }
-            HotRecord& hot = r.hot;
             const double step = hot.unscaled ? unscaled : scaled;
             if (hot.kind == RecordKind::Tween) {
-                // The short path: a started one-loop tween that goes on after this step.
+                // A started one-loop tween that goes on after this step.
                 if (hot.started && hot.simple && !hot.hasLink) {
                     const double time = hot.time + step;
                     const float t = static_cast<float>(time - hot.delay) * hot.inverseDuration;
                     if (t < 1.0f) {
                         hot.time = time;
                         float value[4];
-                        Lerp(r.values, NamedProgress(hot.ease, t), value);
-                        Apply(r, value);
-                        if (hot.hasOnUpdate && r.Alive()) {
-                            RunOnUpdate(r);
+                        Lerp(chunk.values[slot % CHUNK_SIZE], NamedProgress(hot.ease, t), value);
+                        Apply(hot.setter, value);
+                        if (hot.hasOnUpdate && hot.state == RecordState::Alive) {
+                            RunOnUpdate(At(slot));
                         }
                         continue;
                     }
                 }
-                StepTween(r, step);
+                StepTween(At(slot), step);
             } else {
-                StepSequence(r, step);
+                StepSequence(At(slot), step);
             }
         }
         updating = false;
