@@ -36,7 +36,8 @@ inline float OutElasticKernel(float t) {
     if (t == 0.0f || t == 1.0f) {
         return t;
     }
-    return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC) + 1.0f;
+    const float wave = std::sin((10.0f * t - 0.75f) * ELASTIC);
+    return std::exp2(-10.0f * t) * wave + 1.0f;
 }
 
 inline float InOutElasticKernel(float t) {
