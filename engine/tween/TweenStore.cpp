@@ -236,26 +236,30 @@ void TweenStore::Update(float deltaTime, float unscaledDeltaTime) {
             const std::uint32_t slot = active[i];
             Chunk& chunk = *chunks[slot / CHUNK_SIZE];
             HotRecord& hot = chunk.hot[slot % CHUNK_SIZE];
+            // One test of the flags for the common case: a started one-loop tween of its own.
+            if (hot.started && hot.simple && !hot.hasLink && !hot.nested &&
+                hot.state == RecordState::Alive && hot.kind == RecordKind::Tween) {
+                const double step = hot.unscaled ? unscaled : scaled;
+                const double time = hot.time + step;
+                const float t = static_cast<float>(time - hot.delay) * hot.inverseDuration;
+                if (t < 1.0f) {  // goes on after this step
+                    hot.time = time;
+                    float value[4];
+                    Lerp(chunk.values[slot % CHUNK_SIZE], NamedProgress(hot.ease, t), value);
+                    Apply(hot.setter, value);
+                    if (hot.hasOnUpdate && hot.state == RecordState::Alive) {
+                        RunOnUpdate(At(slot));
+                    }
+                    continue;
+                }
+                StepTween(At(slot), step);
+                continue;
+            }
             if (hot.state != RecordState::Alive || hot.nested) {
                 continue;
             }
             const double step = hot.unscaled ? unscaled : scaled;
             if (hot.kind == RecordKind::Tween) {
-                // A started one-loop tween that goes on after this step.
-                if (hot.started && hot.simple && !hot.hasLink) {
-                    const double time = hot.time + step;
-                    const float t = static_cast<float>(time - hot.delay) * hot.inverseDuration;
-                    if (t < 1.0f) {
-                        hot.time = time;
-                        float value[4];
-                        Lerp(chunk.values[slot % CHUNK_SIZE], NamedProgress(hot.ease, t), value);
-                        Apply(hot.setter, value);
-                        if (hot.hasOnUpdate && hot.state == RecordState::Alive) {
-                            RunOnUpdate(At(slot));
-                        }
-                        continue;
-                    }
-                }
                 StepTween(At(slot), step);
             } else {
                 StepSequence(At(slot), step);
