@@ -237,8 +237,7 @@ void TweenStore::Update(float deltaTime, float unscaledDeltaTime) {
             Chunk& chunk = *chunks[slot / CHUNK_SIZE];
             HotRecord& hot = chunk.hot[slot % CHUNK_SIZE];
             // One test of the flags for the common case: a started one-loop tween of its own.
-            if (hot.started && hot.simple && !hot.hasLink && !hot.nested &&
-                hot.state == RecordState::Alive && hot.kind == RecordKind::Tween) {
+            if ((HeadBits(hot) & SHORT_PATH_MASK) == SHORT_PATH_BITS) {
                 const double step = hot.unscaled ? unscaled : scaled;
                 const double time = hot.time + step;
                 const float t = static_cast<float>(time - hot.delay) * hot.inverseDuration;

@@ -4,6 +4,7 @@
 // for use outside engine/tween.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,12 +58,9 @@ struct SequenceChild {
     bool done = false;  // reached in the current pass
 };
 
-// What a step of a plain tween touches, in one cache line.
-struct alignas(64) HotRecord {
-    AnySetter setter;
-    double time = 0.0;  // seconds stepped, delay included (inside a sequence: its own play)
-    float delay = 0.0f;
-    float inverseDuration = 0.0f;
+// The state and flags of a record: four bytes, which the step reads as one word to test
+// the common case at once.
+struct HotHead {
     RecordState state = RecordState::Free;
     RecordKind kind = RecordKind::Tween;
     std::uint8_t ease = static_cast<std::uint8_t>(Ease::OutQuad);
@@ -72,9 +70,42 @@ struct alignas(64) HotRecord {
     bool hasLink : 1 = false;
     bool hasOnUpdate : 1 = false;
     bool simple : 1 = false;  // one loop, a named ease and a duration: the short path
+    bool spare0 : 1 = false;  // named and zeroed, so that the word is well defined
+    bool spare1 : 1 = false;
+};
+
+static_assert(sizeof(HotHead) == 4);
+
+// What a step of a plain tween touches, in one cache line.
+struct alignas(64) HotRecord : HotHead {
+    AnySetter setter;
+    double time = 0.0;  // seconds stepped, delay included (inside a sequence: its own play)
+    float delay = 0.0f;
+    float inverseDuration = 0.0f;
 };
 
 static_assert(sizeof(HotRecord) == 64, "a step's record stays in one cache line");
+
+inline std::uint32_t HeadBits(const HotHead& head) {
+    return std::bit_cast<std::uint32_t>(head);
+}
+
+// A record for the step's short path: alive, a tween of its own, started, one loop and no
+// link; the ease and the other flags may be anything.
+inline constexpr std::uint32_t SHORT_PATH_MASK =
+    std::bit_cast<std::uint32_t>(HotHead{.state = RecordState{0xff},
+                                         .kind = RecordKind{0xff},
+                                         .ease = 0,
+                                         .started = true,
+                                         .nested = true,
+                                         .hasLink = true,
+                                         .simple = true});
+inline constexpr std::uint32_t SHORT_PATH_BITS =
+    std::bit_cast<std::uint32_t>(HotHead{.state = RecordState::Alive,
+                                         .kind = RecordKind::Tween,
+                                         .ease = 0,
+                                         .started = true,
+                                         .simple = true});
 
 struct TweenValues {
     float from[4] = {};
