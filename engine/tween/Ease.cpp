@@ -1,6 +1,5 @@
 #include "engine/tween/Ease.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -172,7 +171,8 @@ float InOutBounceKernel(float t) {
 
 namespace detail {
 
-constexpr std::array<EaseFunction, EASE_COUNT> EASE_FUNCTIONS = {
+// to_array counts the list: one ease too few or too many does not compile.
+constexpr std::array<EaseFunction, EASE_COUNT> EASE_FUNCTIONS = std::to_array<EaseFunction>({
     LinearKernel,      InSineKernel,     OutSineKernel,      InOutSineKernel, InQuadKernel,
     OutQuadKernel,     InOutQuadKernel,  InCubicKernel,      OutCubicKernel,  InOutCubicKernel,
     InQuartKernel,     OutQuartKernel,   InOutQuartKernel,   InQuintKernel,   OutQuintKernel,
@@ -180,9 +180,7 @@ constexpr std::array<EaseFunction, EASE_COUNT> EASE_FUNCTIONS = {
     OutCircKernel,     InOutCircKernel,  InBackKernel,       OutBackKernel,   InOutBackKernel,
     InElasticKernel,   OutElasticKernel, InOutElasticKernel, InBounceKernel,  OutBounceKernel,
     InOutBounceKernel,
-};
-static_assert(std::ranges::none_of(EASE_FUNCTIONS, [](EaseFunction f) { return f == nullptr; }),
-              "every ease has its function");
+});
 
 }  // namespace detail
 

@@ -230,6 +230,7 @@ void TweenStore::Update(float deltaTime, float unscaledDeltaTime) {
         const double unscaled = NonNegative(unscaledDeltaTime);
         // Records made by callbacks land behind `count` and first step next time.
         const std::size_t count = active.size();
+        const ShortPathTest shortPath;
         for (std::size_t i = 0; i < count; ++i) {
             // The short path touches the hot record and the values only; the whole record
             // is put together for the other paths.
@@ -237,7 +238,7 @@ void TweenStore::Update(float deltaTime, float unscaledDeltaTime) {
             Chunk& chunk = *chunks[slot / CHUNK_SIZE];
             HotRecord& hot = chunk.hot[slot % CHUNK_SIZE];
             // One test of the flags for the common case: a started one-loop tween of its own.
-            if ((HeadBits(hot) & SHORT_PATH_MASK) == SHORT_PATH_BITS) {
+            if (shortPath(hot)) {
                 const double step = hot.unscaled ? unscaled : scaled;
                 const double time = hot.time + step;
                 const float t = static_cast<float>(time - hot.delay) * hot.inverseDuration;

@@ -90,22 +90,26 @@ inline std::uint32_t HeadBits(const HotHead& head) {
     return std::bit_cast<std::uint32_t>(head);
 }
 
-// A record for the step's short path: alive, a tween of its own, started, one loop and no
-// link; the ease and the other flags may be anything.
-inline constexpr std::uint32_t SHORT_PATH_MASK =
-    std::bit_cast<std::uint32_t>(HotHead{.state = RecordState{0xff},
-                                         .kind = RecordKind{0xff},
-                                         .ease = 0,
-                                         .started = true,
-                                         .nested = true,
-                                         .hasLink = true,
-                                         .simple = true});
-inline constexpr std::uint32_t SHORT_PATH_BITS =
-    std::bit_cast<std::uint32_t>(HotHead{.state = RecordState::Alive,
-                                         .kind = RecordKind::Tween,
-                                         .ease = 0,
-                                         .started = true,
-                                         .simple = true});
+// The bits a record for the step's short path has (alive, a tween of its own, started, one
+// loop, no link), and the mask of those that count: the ease and the other flags may be
+// anything. Made from HotHead values, so they follow the compiler's bit-field layout; at run
+// time, because not every compiler can bit_cast bit-fields in a constant expression.
+struct ShortPathTest {
+    std::uint32_t mask = std::bit_cast<std::uint32_t>(HotHead{.state = RecordState{0xff},
+                                                              .kind = RecordKind{0xff},
+                                                              .ease = 0,
+                                                              .started = true,
+                                                              .nested = true,
+                                                              .hasLink = true,
+                                                              .simple = true});
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(HotHead{.state = RecordState::Alive,
+                                                              .kind = RecordKind::Tween,
+                                                              .ease = 0,
+                                                              .started = true,
+                                                              .simple = true});
+
+    bool operator()(const HotHead& head) const { return (HeadBits(head) & mask) == bits; }
+};
 
 struct TweenValues {
     float from[4] = {};
