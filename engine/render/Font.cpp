@@ -44,6 +44,10 @@ struct Font::Line {
     struct Glyph {
         int index = 0;
         int x = 0;
+        int x0 = 0;  // its bitmap box around the pen, in pixels
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
     };
     std::vector<Glyph> glyphs;
     int origin = 0;  // added to every x: ink left of the pen's start stays inside the line
@@ -193,7 +197,8 @@ std::shared_ptr<const Font::Face> Font::Face::Read(const std::filesystem::path& 
 Font::Font(std::shared_ptr<const Face> face, int pixelSize)
     : face(std::move(face)),
       pixelSize(pixelSize),
-      scale(stbtt_ScaleForMappingEmToPixels(&this->face->info, static_cast<float>(pixelSize))) {
+      scale(stbtt_ScaleForMappingEmToPixels(&this->face->info, static_cast<float>(pixelSize))),
+      coverageCurve(CoverageCurve(pixelSize)) {
     const std::int64_t fixed = FixedScale(pixelSize, this->face->unitsPerEm);
     const Face& f = *this->face;
     ascent = CeilPixels(f.ascender, fixed);
@@ -248,7 +253,7 @@ Font::Line Font::LayOut(std::string_view text) const {
         int y1 = 0;
         stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
         if (x1 > x0 && y1 > y0) {
-            line.glyphs.push_back({glyph, x});
+            line.glyphs.push_back({glyph, x, x0, y0, x1, y1});
             left = std::min(left, x + x0);
             right = std::max(right, x + x1);
         }
@@ -287,7 +292,6 @@ Image Font::Rasterize(std::string_view utf8, TextAlignment alignment) const {
     for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
         image.pixels[i] = image.pixels[i + 1] = image.pixels[i + 2] = 255;
     }
-    const std::array<std::uint8_t, 256> curve = CoverageCurve(pixelSize);
     std::vector<unsigned char> coverage;
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
@@ -299,17 +303,12 @@ Image Font::Rasterize(std::string_view utf8, TextAlignment alignment) const {
         }
         const int baseline = static_cast<int>(i) * lineHeight + ascent;
         for (const Line::Glyph& glyph : line.glyphs) {
-            int x0 = 0;
-            int y0 = 0;
-            int x1 = 0;
-            int y1 = 0;
-            stbtt_GetGlyphBitmapBox(&face->info, glyph.index, scale, scale, &x0, &y0, &x1, &y1);
-            const int w = x1 - x0;
-            const int h = y1 - y0;
+            const int w = glyph.x1 - glyph.x0;
+            const int h = glyph.y1 - glyph.y0;
             coverage.assign(static_cast<std::size_t>(w) * h, 0);
             stbtt_MakeGlyphBitmap(&face->info, coverage.data(), w, h, w, scale, scale, glyph.index);
-            const int gx = left + glyph.x + x0;
-            const int gy = baseline + y0;
+            const int gx = left + glyph.x + glyph.x0;
+            const int gy = baseline + glyph.y0;
             for (int y = std::max(0, -gy); y < h && gy + y < image.height; ++y) {
                 for (int x = std::max(0, -gx); x < w && gx + x < image.width; ++x) {
                     // Neighbouring glyphs and descenders reaching into the next line
@@ -317,7 +316,8 @@ Image Font::Rasterize(std::string_view utf8, TextAlignment alignment) const {
                     std::uint8_t& alpha =
                         image.pixels[(static_cast<std::size_t>(gy + y) * image.width + gx + x) * 4 +
                                      3];
-                    alpha = std::max(alpha, curve[coverage[static_cast<std::size_t>(y) * w + x]]);
+                    alpha = std::max(alpha,
+                                     coverageCurve[coverage[static_cast<std::size_t>(y) * w + x]]);
                 }
             }
         }

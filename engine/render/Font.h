@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -62,6 +64,8 @@ class Font {
     int ascent;      // baseline below the top of a line
     int height;      // ascent - descent
     int lineHeight;  // height + line gap
+    // Glyph coverage to the alpha drawn, for this size.
+    std::array<std::uint8_t, 256> coverageCurve;
 };
 
 // The text as a texture, ready for a UiQuad of its size. Nullptr when the device is gone.

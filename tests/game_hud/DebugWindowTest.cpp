@@ -30,11 +30,7 @@ using testing_support::FRAME_STEP;
 class DebugWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        options = testing_support::FreshSessionOptions("game_hud", 3);
-        options.contentDir = PW_SOURCE_CONTENT;
-        // Nothing listens there: the kit gives up on its configuration at once.
-        options.configUrl = "http://127.0.0.1:1";
-        options.collectorUrl = "http://127.0.0.1:1";
+        options = testing_support::OfflineSessionOptions("game_hud", 3, PW_SOURCE_CONTENT);
         ASSERT_TRUE(session.Start(options, false));
         level = testing_support::WaitForPlayableLevel(session);
         ASSERT_TRUE(level);

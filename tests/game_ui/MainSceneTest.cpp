@@ -32,10 +32,7 @@ using testing_support::FRAME_STEP;
 class MainSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        options = testing_support::FreshSessionOptions("game_ui", 5);
-        options.contentDir = PW_SOURCE_CONTENT;
-        options.configUrl = "http://127.0.0.1:1";
-        options.collectorUrl = "http://127.0.0.1:1";
+        options = testing_support::OfflineSessionOptions("game_ui", 5, PW_SOURCE_CONTENT);
         ASSERT_TRUE(session.Start(options, false));
         testing_support::WaitForPlayableLevel(session);
         manager = session.Engine().FindObjectOfType<game::WindowManager>();

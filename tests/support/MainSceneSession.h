@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/GameSession.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -38,6 +39,17 @@ inline app::Options FreshSessionOptions(std::string_view area, int seed) {
     app::Options options;
     options.dataDir = FreshTestDataDir(area);
     options.seed = seed;
+    return options;
+}
+
+// The committed content with no services: nothing listens at the kit's addresses, so it
+// gives up on its configuration at once.
+inline app::Options OfflineSessionOptions(std::string_view area, int seed,
+                                          std::filesystem::path contentDir) {
+    app::Options options = FreshSessionOptions(area, seed);
+    options.contentDir = std::move(contentDir);
+    options.configUrl = "http://127.0.0.1:1";
+    options.collectorUrl = "http://127.0.0.1:1";
     return options;
 }
 
