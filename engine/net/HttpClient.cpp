@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <map>
@@ -249,8 +250,11 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
         impl->Fail(id, std::move(completion), "cannot start the request: " + *error);
         return HttpTicket{id};
     }
-    // Bounded so that no setting (a huge one, NaN) can overflow the clock's arithmetic.
-    const double seconds = std::min(std::max(0.001, request.timeoutSeconds), MAX_TIMEOUT_SECONDS);
+    // Bounded so that no setting (a huge one, NaN) can overflow the clock's arithmetic; NaN
+    // compares false with everything, so it takes the upper bound explicitly.
+    const double seconds = std::isnan(request.timeoutSeconds)
+                               ? MAX_TIMEOUT_SECONDS
+                               : std::clamp(request.timeoutSeconds, 0.001, MAX_TIMEOUT_SECONDS);
     Transfer transfer;
     transfer.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(seconds));

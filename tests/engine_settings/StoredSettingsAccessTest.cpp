@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "SettingsTestSupport.h"
@@ -62,6 +63,29 @@ bool NothingSetAside(const fs::path& dir) {
     return true;
 }
 
+// A scratch folder the unprivileged child can reach wherever the build tree is (a tree inside
+// root's home folder is closed to other users).
+class ReachableScratch {
+  public:
+    ReachableScratch() {
+        std::string name = (fs::temp_directory_path() / "pw-unprivileged-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            throw std::runtime_error("cannot make a scratch folder in " + name);
+        }
+        path = name;
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+    }
+    ReachableScratch(const ReachableScratch&) = delete;
+    ReachableScratch& operator=(const ReachableScratch&) = delete;
+    ~ReachableScratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
 TEST_F(SettingsTest, StoreThatCannotBeWrittenIsPlayedInMemoryAndNeverMoved) {
     struct Case {
         const char* name;
@@ -79,7 +103,8 @@ TEST_F(SettingsTest, StoreThatCannotBeWrittenIsPlayedInMemoryAndNeverMoved) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = dir / "store";
+        const ReachableScratch scratch;
+        const fs::path folder = scratch.path / "store";
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::all);
         const fs::path file = folder / "settings.db";
@@ -97,7 +122,6 @@ TEST_F(SettingsTest, StoreThatCannotBeWrittenIsPlayedInMemoryAndNeverMoved) {
         EXPECT_FALSE(reopened->IsInMemory());
         EXPECT_EQ(reopened->GetInt("last_completed_level"), 7) << "the file was not changed";
         reopened.reset();
-        fs::remove_all(folder);
     }
 }
 
