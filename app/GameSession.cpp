@@ -14,8 +14,8 @@
 #include "engine/settings/DataDir.h"
 #include "engine/settings/PendingWritesSystem.h"
 #include "game/GameComponents.h"
+#include "game/flow/services/TavKitApp.h"
 #include "game/kit/TavKit.h"
-#include "game/kit/TavKitApp.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/haptics/Haptics.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/flow/splash/SplashScreen.h"
-#include "game/kit/TavKitController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/ui/coins/CoinBar.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/board/ObjectPart.h"
-#include "game/levels/Prefabs.h"
+#include "game/common/Prefabs.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/board/ObjectPart.h"
 #include "game/board/TouchManager.h"
 #include "game/common/ObjectTweens.h"
-#include "game/kit/AbTestController.h"
+#include "game/flow/services/AbTestController.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "game/board/Coordinate.h"
 #include "game/board/ObjectPartColumn.h"
 #include "game/common/AnimationInfo.h"
-#include "game/presentation/effects/EffectGenerateInfo.h"
+#include "game/common/EffectGenerateInfo.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "game/board/Level.h"
 #include "game/board/ObjectPart.h"
 #include "game/common/ObjectTweens.h"
-#include "game/kit/AbTestController.h"
+#include "game/flow/services/AbTestController.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
-#include "game/kit/TavKitApp.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitApp.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/ui/menu/BaseGameWindow.h"

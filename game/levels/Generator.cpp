@@ -12,8 +12,8 @@
 #include "game/board/BaseChunk.h"
 #include "game/common/CustomDebug.h"
 #include "game/common/Extentions.h"
-#include "game/kit/AbTestController.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/AbTestController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/levels/DecimalText.h"
 
 namespace game {

@@ -10,10 +10,10 @@
 #include "engine/assets/SettingsAsset.h"
 #include "engine/core/Handle.h"
 #include "game/board/ChunkTypes.h"
+#include "game/common/StoredSettingsKeys.h"
 #include "game/levels/ChunkPathRecords.h"
 #include "game/levels/ChunksCountInfo.h"
 #include "game/levels/ExcludedPaths.h"
-#include "game/levels/StoredSettingsKeys.h"
 
 namespace engine {
 class Prefab;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Object.h"
 #include "game/board/BaseChunk.h"
+#include "game/common/Prefabs.h"
 #include "game/levels/Generator.h"
-#include "game/levels/Prefabs.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Object.h"
-#include "game/levels/Prefabs.h"
+#include "game/common/Prefabs.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/board/BaseChunk.h"
 #include "game/board/TouchManager.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/levels/ChunkRowPlacement.h"
 #include "game/levels/ProgressManager.h"
 

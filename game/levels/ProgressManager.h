@@ -4,7 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "game/common/Singleton.h"
-#include "game/levels/StoredSettingsKeys.h"
+#include "game/common/StoredSettingsKeys.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "game/common/StoredSettingsKeys.h"
 #include "game/kit/RemoteConfigManager.h"
 #include "game/kit/TavKit.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
-#include "game/levels/StoredSettingsKeys.h"
 #include "support/BuildValues.h"
 #include "support/MainSceneSession.h"
 

@@ -73,9 +73,8 @@ class ReachableScratch {
             throw std::runtime_error("cannot make a scratch folder in " + name);
         }
         path = name;
-        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
     }
     ReachableScratch(const ReachableScratch&) = delete;
     ReachableScratch& operator=(const ReachableScratch&) = delete;

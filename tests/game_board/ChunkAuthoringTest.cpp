@@ -6,7 +6,7 @@
 
 #include "BoardFixture.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "game/levels/Prefabs.h"
+#include "game/common/Prefabs.h"
 
 namespace game::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/assets/Prefab.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
-#include "game/presentation/effects/EffectGenerateInfo.h"
-#include "game/presentation/effects/EffectHandler.h"
+#include "game/common/EffectGenerateInfo.h"
+#include "game/common/EffectHandler.h"
 
 namespace game::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "game/GameComponents.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/ObjectPartSettings.h"
-#include "game/presentation/effects/EffectHandler.h"
+#include "game/common/EffectHandler.h"
 
 namespace game::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/board/LevelInfo.h"
 #include "game/board/TouchManager.h"
-#include "game/presentation/effects/EffectHandler.h"
+#include "game/common/EffectHandler.h"
 
 namespace game::test {
 namespace {

@@ -7,11 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/settings/StoredSettings.h"
-#include "game/kit/AbTestController.h"
+#include "game/common/StoredSettingsKeys.h"
+#include "game/flow/services/AbTestController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/kit/TavKit.h"
-#include "game/kit/TavKitController.h"
 #include "game/levels/ProgressManager.h"
-#include "game/levels/StoredSettingsKeys.h"
 
 namespace game::test {
 namespace {

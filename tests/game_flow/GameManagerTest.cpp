@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/presentation/animation/LocalMoveAnimation.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game_kit/AdsTestSupport.h"
 
 using game::AdsManager;

@@ -2,12 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "game/kit/AbTestController.h"
+#include "game/flow/services/AbTestController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/kit/RemoteConfigManager.h"
 #include "game/kit/RuntimeInfoManager.h"
 #include "game/kit/TavKit.h"
 #include "game/kit/TavKitBehaviour.h"
-#include "game/kit/TavKitController.h"
 #include "tests/game_kit/KitFixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/DataFiles.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/kit/RuntimeInfoManager.h"
 #include "game/kit/Storage.h"
 #include "game/kit/TavKit.h"
-#include "game/kit/TavKitController.h"
 #include "tests/game_kit/KitFixture.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Object.h"
+#include "game/common/Prefabs.h"
 #include "game/levels/Generator.h"
 #include "game/levels/GeneratorPrefabsInfo.h"
 #include "game/levels/LevelComponents.h"
-#include "game/levels/Prefabs.h"
 
 namespace game::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/board/Level.h"
-#include "game/kit/AbTestController.h"
+#include "game/flow/services/AbTestController.h"
 #include "game/presentation/background/BackgroundController.h"
 #include "game/presentation/background/BackgroundObject.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/SceneObject.h"
-#include "game/levels/Prefabs.h"
+#include "game/common/Prefabs.h"
 
 namespace content::builder {
 

@@ -6,7 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "game/board/Chunk.h"
-#include "game/levels/Prefabs.h"
+#include "game/common/Prefabs.h"
 #include "tools/builder/AssetFiles.h"
 #include "tools/builder/ChunkCheck.h"
 #include "tools/builder/ContentTypes.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/particles/ParticleSystem.h"
-#include "game/presentation/effects/EffectHandler.h"
+#include "game/common/EffectHandler.h"
 #include "tools/builder/AssetPaths.h"
 
 namespace content::builder {

@@ -7,8 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "game/board/TouchManager.h"
-#include "game/kit/AbTestController.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/AbTestController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/levels/Generator.h"
 #include "game/levels/ProgressManager.h"
 

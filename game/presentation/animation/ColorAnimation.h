@@ -3,7 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Graphic.h"
-#include "game/presentation/animation/BaseAnimation.h"
+#include "game/common/BaseAnimation.h"
 
 namespace game {
 

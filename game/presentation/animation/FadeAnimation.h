@@ -5,7 +5,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/ui/Graphic.h"
-#include "game/presentation/animation/BaseAnimation.h"
+#include "game/common/BaseAnimation.h"
 
 namespace game {
 

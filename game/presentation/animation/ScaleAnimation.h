@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Handle.h"
-#include "game/presentation/animation/BaseAnimation.h"
+#include "game/common/BaseAnimation.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/Level.h"
 #include "game/common/CustomDebug.h"
+#include "game/common/DebugHooks.h"
 #include "game/common/Extentions.h"
-#include "game/kit/AbTestController.h"
-#include "game/ui/debug/DebugWindow.h"
+#include "game/flow/services/AbTestController.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ void BackgroundController::Awake() {
                 LevelOnBackgroundChanged(sprite, objects);
             });
     debugWindowOnNeedSetDefaultBackground =
-        engine::Subscription<>(DebugWindow::OnNeedSetDefaultBackground,
+        engine::Subscription<>(DebugHooks::OnNeedSetDefaultBackground,
                                [this] { DebugWindowOnNeedSetDefaultBackground(); });
 }
 

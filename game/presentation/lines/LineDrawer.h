@@ -10,8 +10,8 @@
 #include "engine/scene_render/LineRenderer.h"
 #include "engine/tween/Identity.h"
 #include "game/common/AnimationInfo.h"
-#include "game/presentation/effects/EffectGenerateInfo.h"
-#include "game/presentation/effects/EffectHandler.h"
+#include "game/common/EffectGenerateInfo.h"
+#include "game/common/EffectHandler.h"
 
 namespace game {
 

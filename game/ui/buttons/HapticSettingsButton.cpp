@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "game/flow/haptics/HapticsManager.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitController.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/board/DragController.h"
+#include "game/common/StoredSettingsKeys.h"
 #include "game/levels/DecimalText.h"
 #include "game/levels/Generator.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
-#include "game/levels/StoredSettingsKeys.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/ui/debug/DebugWindow.h"
 
-#include "game/kit/AbTestController.h"
+#include "game/flow/services/AbTestController.h"
 
 namespace game {
 

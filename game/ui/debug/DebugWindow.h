@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Toggle.h"
+#include "game/common/DebugHooks.h"
 #include "game/ui/debug/BaseDebugWindow.h"
 
 namespace game {
@@ -13,7 +14,8 @@ class DebugWindow : public BaseDebugWindow {
     PW_COMPONENT(DebugWindow)
   public:
     // When the default-background switch is turned on; the background follows at once.
-    static inline engine::Event<> OnNeedSetDefaultBackground;
+    static inline engine::Event<>& OnNeedSetDefaultBackground =
+        DebugHooks::OnNeedSetDefaultBackground;
 
     void Visit(engine::FieldVisitor& v) override;
 

@@ -4,7 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "game/board/ChunkTypes.h"
-#include "game/presentation/effects/EffectGenerateInfo.h"
+#include "game/common/EffectGenerateInfo.h"
 #include "game/ui/buttons/ButtonClick.h"
 #include "game/ui/windows/BaseWindow.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/menu/Transition.h"
 
-#include "game/presentation/animation/BaseAnimation.h"
+#include "game/common/BaseAnimation.h"
 
 namespace game {
 

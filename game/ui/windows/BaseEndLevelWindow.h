@@ -6,7 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "game/presentation/effects/EffectGenerateInfo.h"
+#include "game/common/EffectGenerateInfo.h"
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/ClaimButton.h"
 

@@ -6,7 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "game/common/ObjectTweens.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/ui/windows/TextFormat.h"
 
 namespace game {

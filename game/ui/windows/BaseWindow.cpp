@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/TouchManager.h"
-#include "game/presentation/animation/BaseAnimation.h"
+#include "game/common/BaseAnimation.h"
 
 namespace game {
 

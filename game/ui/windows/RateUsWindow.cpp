@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
-#include "game/presentation/animation/BaseAnimation.h"
+#include "game/common/BaseAnimation.h"
 #include "game/ui/windows/StoreLink.h"
 
 namespace game {

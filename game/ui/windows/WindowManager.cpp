@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/board/TouchManager.h"
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/levels/ProgressManager.h"
 #include "game/ui/coins/CoinBar.h"
 #include "game/ui/coins/CoinController.h"

@@ -1,4 +1,4 @@
-#include "game/kit/TavKitApp.h"
+#include "game/flow/services/TavKitApp.h"
 
 #include "engine/net/HttpClient.h"
 #include "game/kit/TavKit.h"

@@ -1,4 +1,4 @@
-#include "game/presentation/effects/EffectHandler.h"
+#include "game/common/EffectHandler.h"
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"

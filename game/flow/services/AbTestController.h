@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/levels/StoredSettingsKeys.h"
+#include "game/common/StoredSettingsKeys.h"
 
 namespace game {
 

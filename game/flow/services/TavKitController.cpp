@@ -1,4 +1,4 @@
-#include "game/kit/TavKitController.h"
+#include "game/flow/services/TavKitController.h"
 
 #include "game/kit/AnalyticsRecorder.h"
 

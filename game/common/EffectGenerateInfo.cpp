@@ -1,4 +1,4 @@
-#include "game/presentation/effects/EffectGenerateInfo.h"
+#include "game/common/EffectGenerateInfo.h"
 
 #include <functional>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/CustomDebug.h"
-#include "game/presentation/effects/EffectHandler.h"
+#include "game/common/EffectHandler.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/levels/Prefabs.h"
+#include "game/common/Prefabs.h"
 
 #include <utility>
 

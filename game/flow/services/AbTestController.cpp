@@ -1,8 +1,8 @@
-#include "game/kit/AbTestController.h"
+#include "game/flow/services/AbTestController.h"
 
 #include "engine/settings/StoredSettings.h"
+#include "game/flow/services/TavKitController.h"
 #include "game/kit/TavKit.h"
-#include "game/kit/TavKitController.h"
 
 namespace game {
 

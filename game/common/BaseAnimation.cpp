@@ -1,4 +1,4 @@
-#include "game/presentation/animation/BaseAnimation.h"
+#include "game/common/BaseAnimation.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
