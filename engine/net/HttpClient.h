@@ -36,15 +36,20 @@ struct HttpTicket {
     explicit operator bool() const { return id != 0; }
 };
 
-// Web requests without blocking the frame: each transfer runs on a worker thread (a few at
-// a time, the rest wait their turn), and each completion runs on the main thread at the start
-// of a frame (never inside Send). TLS peers are verified against the system's certificates
-// and the host name; only http and https are spoken, also on redirects.
+// Web requests without blocking the frame. The transfers are driven from the frame on the
+// main thread (no worker threads), and each completion runs at the start of a frame (never
+// inside Send). TLS peers are verified against the system's certificates (or the file named
+// by SSL_CERT_FILE) and the host name; only http and https are spoken, also on redirects.
+// Connections are kept alive between requests to the same server.
+//
+// The class is one interface over several backends, each in its own source file that the
+// build picks (libcurl's multi interface on the desktop); what they share is in
+// HttpTransfer.h and HttpUrl.h.
 //
 // Pacing: a headless run steps game time far faster than real time. With pacing on, a frame
-// that ends while a request is in flight waits (on a condition variable, not in a busy loop)
-// until the real time since the previous frame has caught up with the frame's step, so a
-// service gets its real seconds before a game-time deadline passes.
+// that ends while a request is in flight waits (on the transfers' sockets, not in a busy
+// loop) until the real time since the previous frame has caught up with the frame's step, so
+// a service gets its real seconds before a game-time deadline passes.
 class HttpClient : public EngineSystem {
   public:
     HttpClient();
@@ -63,8 +68,8 @@ class HttpClient : public EngineSystem {
     void SetPaceToRealTime(bool pace) { paceToRealTime = pace; }
     bool PacesToRealTime() const { return paceToRealTime; }
 
-    // Collects the finished transfers, waiting up to `seconds` for one to finish. Completions
-    // still wait for DeliverCompletions.
+    // Moves the transfers on and collects the finished ones, waiting up to `seconds` for one
+    // to finish. Completions still wait for DeliverCompletions.
     void Pump(double seconds = 0.0);
     void DeliverCompletions();
 

@@ -1,56 +1,83 @@
 #pragma once
 
-#include <chrono>
-#include <mutex>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpUrl.h"
 
 namespace engine {
 
-// What the main thread and one transfer's worker thread share. The worker holds it (by
-// shared_ptr) for as long as it runs, so it stays valid for a worker the client left behind.
-class HttpTransferControl {
-  public:
-    HttpTransferControl() = default;
-    ~HttpTransferControl();
-    HttpTransferControl(const HttpTransferControl&) = delete;
-    HttpTransferControl& operator=(const HttpTransferControl&) = delete;
+// What every HttpClient backend checks, follows and reports the same way, whatever carries
+// the bytes.
 
-    // Main thread. The transfer ends as soon as it can: the socket in use is shut down, so a
-    // worker waiting on it returns at once, and the worker stops at its next step. Calling it
-    // again shuts down a socket made since (a connect that began after the first call).
-    void Abandon();
-    // Inside a name look-up, the one step nothing can interrupt.
-    bool Resolving() const;
-
-    // Worker thread.
-    bool Abandoned() const;
-    // Around a name look-up; false when the transfer was abandoned meanwhile.
-    bool BeginResolving();
-    bool EndResolving();
-    // Keeps a copy of the socket the connection made, so that Abandon can reach it; the
-    // copy is ours, so it can never name another file once the connection closed its own.
-    void Adopt(int socket);
-    void Release();
-
-  private:
-    mutable std::mutex mutex;
-    bool abandoned = false;
-    bool resolving = false;
-    int socketCopy = -1;
-};
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // Why the request cannot be sent (method, address, headers); nothing when it can.
 std::optional<std::string> CheckHttpRequest(const HttpRequest& request);
 
-std::string HttpTimeoutText(const HttpRequest& request);
+// "Name: value" lines split; a line that could smuggle another header or a second request
+// (a line break, a NUL, no name) is refused. A User-Agent is added when none is given.
+std::optional<HttpHeaders> ParseHttpHeaders(const std::vector<std::string>& lines,
+                                            std::string& error);
 
-// Runs a whole transfer on the calling thread, redirects included, ending by `deadline`.
-// The request's method and address were checked by the caller.
-HttpResult RunHttpTransfer(const HttpRequest& request,
-                           std::chrono::steady_clock::time_point deadline,
-                           HttpTransferControl& control);
+// The whole transfer's time, bounded so that no setting (a huge one, infinity, NaN) can
+// overflow a clock's arithmetic or make the deadline pass at once.
+double HttpTimeoutSeconds(const HttpRequest& request);
+std::string HttpTimeoutText(const HttpRequest& request);
+std::string HttpTooLongText(const HttpRequest& request);
+
+// Appends `data` unless the body would grow past `maxBytes`; false (nothing appended) then.
+bool AppendCapped(std::string& body, std::string_view data, std::size_t maxBytes);
+
+// Where one hop of a transfer goes and what it sends; a redirect makes the next.
+struct HttpHop {
+    HttpUrl url;
+    std::string method;
+    HttpHeaders headers;
+    std::string body;  // empty unless POST
+    long redirects = 0;
+};
+
+std::optional<HttpHop> FirstHttpHop(const HttpRequest& request, std::string& error);
+
+enum class HttpNext {
+    Final,    // the answer is the result
+    Follow,   // `hop` now names the next request
+    Refused,  // a redirect that may not be followed; `error` says why
+};
+
+// After an answer with `status` (and its Location header): every hop is checked (http and
+// https only, the count), and like browsers only 307 and 308 repeat a POST.
+HttpNext NextHttpHop(HttpHop& hop, const HttpRequest& request, int status,
+                     std::string_view location, std::string& error);
+
+// The result of a final answer: ok for 2xx, otherwise the status says why.
+HttpResult HttpAnswer(int status, std::string body);
+
+// Finished transfers waiting for the start of a frame.
+class HttpCompletionQueue {
+  public:
+    void Push(std::uint64_t id, HttpCompletion completion, HttpResult result);
+    void Fail(std::uint64_t id, HttpCompletion completion, std::string error, int status = 0);
+    // The transfer was cancelled after it finished: its completion never runs.
+    void Drop(std::uint64_t id);
+    void Clear() { entries.clear(); }
+    // Runs each completion; one that throws ends only itself.
+    void Deliver();
+
+  private:
+    struct Entry {
+        std::uint64_t id = 0;
+        HttpCompletion completion;
+        HttpResult result;
+    };
+    std::vector<Entry> entries;
+};
 
 }  // namespace engine

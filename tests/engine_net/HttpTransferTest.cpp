@@ -1,23 +1,20 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "engine/net/HttpClient.h"
 #include "engine_net/LocalServer.h"
+#include "engine_net/TlsFixture.h"
 #include "support/HttpWait.h"
 
 namespace {
@@ -218,7 +215,7 @@ TEST_F(ServedTest, CancelWhileTheServerHoldsTheRequest) {
     ASSERT_TRUE(testing_support::PumpUntil(client, [&] { return server.held == 1; }));
     client.Cancel(ticket);
     EXPECT_EQ(client.InFlight(), 0u);
-    // A later request still gets through while the cancelled one's worker winds down.
+    // A later request still gets through.
     EXPECT_EQ(Fetch(Get(server.Url("/echo"))).body, "GET:");
     EXPECT_FALSE(ran);
 }
@@ -295,76 +292,96 @@ TEST(HttpTransferTest, DestroyingTheClientStopsStuckTransfers) {
     EXPECT_FALSE(ran);
 }
 
-// A self-signed certificate, made for this run.
-struct SelfSigned {
-    std::filesystem::path certificate;
-    std::filesystem::path key;
-
-    bool Write(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder);
-        certificate = folder / "self-signed.pem";
-        key = folder / "self-signed.key";
-        EVP_PKEY* pair = EVP_EC_gen("P-256");
-        X509* cert = X509_new();
-        bool ok = pair && cert;
-        if (ok) {
-            ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-            X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-            X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-            X509_set_pubkey(cert, pair);
-            X509_NAME* name = X509_get_subject_name(cert);
-            X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                       reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                                       0);
-            X509_set_issuer_name(cert, name);
-            ok = X509_sign(cert, pair, EVP_sha256()) > 0;
-        }
-        if (ok) {
-            FILE* out = std::fopen(certificate.c_str(), "w");
-            ok = out && PEM_write_X509(out, cert) == 1;
-            ok = out && std::fclose(out) == 0 && ok;
-            out = std::fopen(key.c_str(), "w");
-            ok = ok && out &&
-                 PEM_write_PrivateKey(out, pair, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-            ok = out && std::fclose(out) == 0 && ok;
-        }
-        X509_free(cert);
-        EVP_PKEY_free(pair);
-        return ok;
-    }
-};
-
-// A peer whose certificate no trusted authority signed is refused, before any answer.
+// A peer whose certificate no trusted authority signed is refused, before any answer (the
+// system's certificates are trusted).
 TEST(HttpTransferTest, UntrustedPeerIsRefused) {
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    SelfSigned pem;
-    ASSERT_TRUE(pem.Write(std::filesystem::path(tmp ? tmp : "/tmp") / "engine_net" / "tls"));
-    httplib::SSLServer server(pem.certificate.c_str(), pem.key.c_str());
-    ASSERT_TRUE(server.is_valid());
-    std::atomic<bool> served = false;
-    server.Get("/", [&](const auto&, auto& response) {
-        served = true;
-        response.set_content("secret", "text/plain");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread thread([&] { server.listen_after_bind(); });
-    while (!server.is_running()) {
-        std::this_thread::yield();
-    }
+    net_test::SelfSigned pem;
+    ASSERT_TRUE(pem.Write(net_test::TestFolder() / "tls", "untrusted", "IP:127.0.0.1"));
+    net_test::TlsServer server(pem);
+    ASSERT_TRUE(server.Start());
     engine::HttpClient client;
     std::optional<HttpResult> result;
-    client.Send(Get("https://127.0.0.1:" + std::to_string(port) + "/"),
-                [&](const HttpResult& r) { result = r; });
-    const bool done = testing_support::PumpUntil(client, [&] { return result.has_value(); });
-    server.stop();
-    thread.join();
-    ASSERT_TRUE(done);
+    client.Send(Get(server.Url("/")), [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(testing_support::PumpUntil(client, [&] { return result.has_value(); }));
     EXPECT_FALSE(result->ok);
     EXPECT_EQ(result->status, 0);
     EXPECT_TRUE(result->body.empty());
     EXPECT_NE(result->error.find("not trusted"), std::string::npos) << result->error;
-    EXPECT_FALSE(served);
+    EXPECT_EQ(server.served, 0);
+}
+
+struct TlsCase {
+    const char* name;
+    const char* servedName;  // the certificate's subjectAltName
+    bool trustServed;        // SSL_CERT_FILE names the served certificate, or another one
+    bool ok;
+    const char* errorPart;
+};
+
+class TlsPeerTest : public ::testing::TestWithParam<TlsCase> {};
+
+// The peer is checked against the certificates SSL_CERT_FILE names and against the host
+// name; only a peer that passes both gets the request.
+TEST_P(TlsPeerTest, OnlyATrustedPeerMadeOutToTheHostIsTalkedTo) {
+    const TlsCase& c = GetParam();
+    const auto folder = net_test::TestFolder() / "tls" / c.name;
+    net_test::SelfSigned served, other;
+    ASSERT_TRUE(served.Write(folder, "served", c.servedName));
+    ASSERT_TRUE(other.Write(folder, "other", "IP:127.0.0.1"));
+    net_test::TlsServer server(served);
+    ASSERT_TRUE(server.Start());
+    net_test::ScopedEnv trust("SSL_CERT_FILE",
+                              (c.trustServed ? served : other).certificate.string());
+    engine::HttpClient client;
+    std::optional<HttpResult> result;
+    client.Send(Get(server.Url("/")), [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(testing_support::PumpUntil(client, [&] { return result.has_value(); }));
+    EXPECT_EQ(result->ok, c.ok) << result->error;
+    if (c.ok) {
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->body, "secret");
+        EXPECT_EQ(server.served, 1);
+    } else {
+        EXPECT_EQ(result->status, 0);
+        EXPECT_TRUE(result->body.empty());
+        EXPECT_NE(result->error.find(c.errorPart), std::string::npos) << result->error;
+        EXPECT_EQ(server.served, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, TlsPeerTest,
+                         ::testing::Values(TlsCase{"trusted", "IP:127.0.0.1", true, true, ""},
+                                           TlsCase{"untrusted", "IP:127.0.0.1", false, false,
+                                                   "not trusted"},
+                                           TlsCase{"otherName", "DNS:elsewhere.invalid", true,
+                                                   false, "not made out to that name"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Requests in a row to one server share a connection, plain or over TLS.
+TEST(HttpTransferTest, RequestsInARowKeepTheConnection) {
+    net_test::SelfSigned pem;
+    ASSERT_TRUE(pem.Write(net_test::TestFolder() / "tls", "kept", "IP:127.0.0.1"));
+    net_test::TlsServer secure(pem);
+    ASSERT_TRUE(secure.Start());
+    net_test::ScopedEnv trust("SSL_CERT_FILE", pem.certificate.string());
+    net_test::LocalServer plain;
+    plain.routes.set_keep_alive_max_count(100);
+    plain.routes.Get("/", [](const httplib::Request& request, auto& response) {
+        response.set_content(std::to_string(request.remote_port), "text/plain");
+    });
+    ASSERT_TRUE(plain.Start(false));
+    engine::HttpClient client;
+    for (const std::string& url : {plain.Url("/"), secure.Url("/port")}) {
+        std::set<std::string> ports;
+        for (int i = 0; i < 3; ++i) {
+            std::optional<HttpResult> result;
+            client.Send(Get(url), [&](const HttpResult& r) { result = r; });
+            ASSERT_TRUE(testing_support::PumpUntil(client, [&] { return result.has_value(); }));
+            ASSERT_TRUE(result->ok) << result->error;
+            ports.insert(result->body);
+        }
+        EXPECT_EQ(ports.size(), 1u) << url;
+    }
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ class LocalServer {
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    bool Start() {
-        routes.set_keep_alive_max_count(1);
+    // One request a connection unless `closeEach` is false.
+    bool Start(bool closeEach = true) {
+        if (closeEach) {
+            routes.set_keep_alive_max_count(1);
+        }
         port = routes.bind_to_any_port("127.0.0.1");
         if (port <= 0) {
             return false;

@@ -1,0 +1,415 @@
+// The desktop backend: libcurl's multi interface, driven from the frame on the main thread.
+// curl keeps the connections alive between requests, resolves names without blocking,
+// reads the usual proxy variables (http_proxy, https_proxy, no_proxy) and keeps the loaded
+// certificate store for the next TLS handshake.
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpTransfer.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game sends a few requests at a time; curl queues more until a connection is free.
+constexpr long MAX_CONNECTIONS = 4;
+// Like a browser, a connection that cannot be made in this time is given up even when the
+// whole transfer may take longer.
+constexpr long MAX_CONNECT_MS = 10'000;
+// The loaded certificate store is kept this long for later handshakes.
+constexpr long CA_CACHE_SECONDS = 24 * 3600;
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListCleanup {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct MultiCleanup {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ShareCleanup {
+    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+};
+
+// Once per process, before the first handle; curl's global state is never torn down, since
+// OpenSSL may still serve others at exit.
+bool CurlReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+long MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration<double, std::milli>(deadline - Clock::now()).count();
+    return static_cast<long>(std::clamp(std::ceil(left), 1.0, 1e9));
+}
+
+struct Transfer {
+    std::uint64_t id = 0;
+    HttpRequest request;
+    HttpCompletion completion;
+    Clock::time_point deadline;
+    HttpHop hop;
+    std::unique_ptr<CURL, EasyCleanup> easy;
+    std::unique_ptr<curl_slist, ListCleanup> headerLines;
+    std::string body;
+    bool tooLong = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (!AppendCapped(transfer.body, {data, bytes}, transfer.request.maxBodyBytes)) {
+        transfer.tooLong = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return bytes;
+}
+
+std::string Detail(const Transfer& transfer, CURLcode code) {
+    return transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+}
+
+std::string TransportError(const Transfer& transfer, CURLcode code) {
+    const HttpUrl& url = transfer.hop.url;
+    const std::string detail = " (" + Detail(transfer, code) + ")";
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "cannot find the host " + url.host + detail;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "cannot find the proxy for " + url.Text() + detail;
+        case CURLE_COULDNT_CONNECT:
+            return "cannot connect to " + url.HostAndPort() + detail;
+        case CURLE_SEND_ERROR:
+            return "the connection to " + url.HostAndPort() + " broke off in the request" + detail;
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+            return "the connection to " + url.HostAndPort() + " broke off in the answer" + detail;
+        case CURLE_SSL_CONNECT_ERROR:
+            return "the TLS handshake with " + url.HostAndPort() + " failed" + detail;
+        case CURLE_SSL_CACERT_BADFILE:
+            return "cannot load the trusted TLS certificates" + detail;
+        case CURLE_PEER_FAILED_VERIFICATION: {
+            // curl checks the name itself once OpenSSL has accepted the chain.
+            if (detail.find("target host name") != std::string::npos) {
+                return "the TLS certificate of " + url.host + " is not made out to that name" +
+                       detail;
+            }
+            return "the TLS certificate of " + url.host + " is not trusted" + detail;
+        }
+        default:
+            return "the request to " + url.Text() + " failed" + detail;
+    }
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    // Declared first, destroyed last: the transfers' handles go before what they use.
+    std::unique_ptr<CURLSH, ShareCleanup> share;
+    std::unique_ptr<CURLM, MultiCleanup> multi;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // in flight, by id
+    HttpCompletionQueue finished;
+    std::uint64_t lastId = 0;
+    Clock::time_point lastFrameEnd = Clock::now();
+    std::string caFile;  // SSL_CERT_FILE, read once
+    std::string setupError;
+
+    Impl() {
+        if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
+            caFile = file;
+        }
+        if (CurlReady()) {
+            multi.reset(curl_multi_init());
+            share.reset(curl_share_init());
+        }
+        if (!multi || !share) {
+            setupError = "libcurl cannot be started";
+            return;
+        }
+        curl_multi_setopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, MAX_CONNECTIONS);
+        // Names and TLS sessions learnt by one transfer serve the next (one thread: no locks).
+        curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+
+    ~Impl() {
+        for (auto& [id, transfer] : transfers) {
+            Detach(*transfer);
+        }
+    }
+
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void Detach(Transfer& transfer) {
+        if (transfer.easy) {
+            curl_multi_remove_handle(multi.get(), transfer.easy.get());
+            transfer.easy.reset();
+        }
+    }
+
+    // Sets up and adds the transfer's current hop; false with `error` set when it cannot.
+    bool Start(Transfer& transfer, std::string& error) {
+        Detach(transfer);
+        transfer.easy.reset(curl_easy_init());
+        CURL* easy = transfer.easy.get();
+        if (!easy) {
+            error = "cannot start the request to " + transfer.request.url;
+            return false;
+        }
+        transfer.body.clear();
+        transfer.tooLong = false;
+        transfer.errorText[0] = '\0';
+        curl_slist* lines = nullptr;
+        auto add = [&](const std::string& line) {
+            curl_slist* longer = curl_slist_append(lines, line.c_str());
+            if (!longer) {
+                curl_slist_free_all(lines);
+            }
+            lines = longer;
+            return longer != nullptr;
+        };
+        bool listed = true;
+        for (const auto& [name, value] : transfer.hop.headers) {
+            listed = listed && add(name + ": " + value);
+        }
+        // Without this curl would hold back a larger body until the server asks for it.
+        listed = listed && add("Expect:");
+        if (!listed) {
+            error = "cannot start the request to " + transfer.request.url + " (out of memory)";
+            return false;
+        }
+        transfer.headerLines.reset(lines);
+
+        const HttpHop& hop = transfer.hop;
+        const long left = MillisecondsUntil(transfer.deadline);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl_easy_setopt(easy, CURLOPT_SHARE, share.get());
+        curl_easy_setopt(easy, CURLOPT_URL, hop.url.Text().c_str());
+        // The target goes out as the caller wrote it.
+        curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed here, each hop checked by NextHttpHop.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerLines.get());
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, MAX_CONNECT_MS));
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, CA_CACHE_SECONDS);
+        if (!caFile.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+        }
+        // A transfer dropped while its name is being looked up leaves the look-up to end on
+        // its own instead of waiting for it.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Receive);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        // An announced length past the limit ends the transfer before the body comes.
+        curl_easy_setopt(
+            easy, CURLOPT_MAXFILESIZE_LARGE,
+            static_cast<curl_off_t>(std::min<std::uintmax_t>(
+                transfer.request.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
+        if (hop.method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(hop.body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, hop.body.c_str());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        }
+        if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
+            error = "cannot start the request to " + transfer.request.url;
+            transfer.easy.reset();
+            return false;
+        }
+        return true;
+    }
+
+    void Complete(Transfer& transfer, HttpResult result) {
+        const std::uint64_t id = transfer.id;
+        Detach(transfer);
+        finished.Push(id, std::move(transfer.completion), std::move(result));
+        transfers.erase(id);
+    }
+
+    void Fail(Transfer& transfer, std::string error, int status = 0) {
+        HttpResult result;
+        result.status = status;
+        result.error = std::move(error);
+        Complete(transfer, std::move(result));
+    }
+
+    // One hop ended with `code`: the result, or the next hop.
+    void Ended(Transfer& transfer, CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (transfer.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+            Fail(transfer, HttpTooLongText(transfer.request), static_cast<int>(status));
+            return;
+        }
+        if (code == CURLE_OPERATION_TIMEDOUT) {
+            Fail(transfer, HttpTimeoutText(transfer.request), static_cast<int>(status));
+            return;
+        }
+        if (code != CURLE_OK) {
+            Fail(transfer, TransportError(transfer, code), static_cast<int>(status));
+            return;
+        }
+        std::string location;
+        curl_header* header = nullptr;
+        if (curl_easy_header(transfer.easy.get(), "Location", 0, CURLH_HEADER, -1, &header) ==
+            CURLHE_OK) {
+            location = header->value;
+        }
+        std::string error;
+        switch (NextHttpHop(transfer.hop, transfer.request, static_cast<int>(status), location,
+                            error)) {
+            case HttpNext::Final:
+                Complete(transfer, HttpAnswer(static_cast<int>(status), std::move(transfer.body)));
+                return;
+            case HttpNext::Refused:
+                Fail(transfer, std::move(error), static_cast<int>(status));
+                return;
+            case HttpNext::Follow:
+                if (!Start(transfer, error)) {
+                    Fail(transfer, std::move(error));
+                }
+                return;
+        }
+    }
+
+    // Moves every transfer on without waiting; true when one finished.
+    bool Collect() {
+        if (transfers.empty()) {
+            return false;
+        }
+        const std::size_t before = transfers.size();
+        int running = 0;
+        curl_multi_perform(multi.get(), &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            char* owner = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            const CURLcode code = message->data.result;
+            if (auto* transfer = reinterpret_cast<Transfer*>(owner)) {
+                Ended(*transfer, code);
+            }
+        }
+        // Our deadline holds even where curl's own timer has not fired yet.
+        const auto now = Clock::now();
+        for (auto it = transfers.begin(); it != transfers.end();) {
+            Transfer& transfer = *(it++)->second;
+            if (transfer.deadline <= now) {
+                Fail(transfer, HttpTimeoutText(transfer.request));
+            }
+        }
+        return transfers.size() < before;
+    }
+
+    void Wait(double seconds) {
+        auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(seconds));
+        for (const auto& [id, transfer] : transfers) {
+            until = std::min(until, transfer->deadline);
+        }
+        // curl shortens the wait to its own next timer.
+        const long ms = std::max(0L, MillisecondsUntil(until));
+        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(std::min(ms, 1L << 30)), nullptr);
+    }
+};
+
+HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {}
+
+// Dropping every handle closes its connection at once; a name look-up still running is left
+// to end on its own (it holds nothing of ours).
+HttpClient::~HttpClient() = default;
+
+HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
+    const std::uint64_t id = ++impl->lastId;
+    auto error = CheckHttpRequest(request);
+    if (!error && !impl->setupError.empty()) {
+        error = impl->setupError;
+    }
+    if (error) {
+        // Reported like any failed transfer, in the next frame.
+        impl->finished.Fail(id, std::move(completion), "cannot start the request: " + *error);
+        return HttpTicket{id};
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(HttpTimeoutSeconds(request)));
+    std::string problem;
+    transfer->hop = *FirstHttpHop(request, problem);  // checked above
+    transfer->request = std::move(request);
+    transfer->completion = std::move(completion);
+    Transfer& added = *impl->transfers.emplace(id, std::move(transfer)).first->second;
+    if (!impl->Start(added, problem)) {
+        impl->Fail(added, std::move(problem));
+    }
+    return HttpTicket{id};
+}
+
+void HttpClient::Cancel(HttpTicket ticket) {
+    if (auto it = impl->transfers.find(ticket.id); it != impl->transfers.end()) {
+        impl->Detach(*it->second);
+        impl->transfers.erase(it);
+    }
+    impl->finished.Drop(ticket.id);
+}
+
+std::size_t HttpClient::InFlight() const {
+    return impl->transfers.size();
+}
+
+void HttpClient::Pump(double seconds) {
+    if (!impl->Collect() && seconds > 0.0 && !impl->transfers.empty()) {
+        impl->Wait(seconds);
+        impl->Collect();
+    }
+}
+
+void HttpClient::DeliverCompletions() {
+    impl->finished.Deliver();
+}
+
+void HttpClient::FrameBegin() {
+    Pump();
+    DeliverCompletions();
+}
+
+void HttpClient::FrameEnd() {
+    const auto step = std::chrono::duration<double>(Time::UnscaledDeltaTime());
+    const auto target = impl->lastFrameEnd + std::chrono::duration_cast<Clock::duration>(step);
+    if (paceToRealTime) {
+        for (auto now = Clock::now(); now < target && InFlight() > 0; now = Clock::now()) {
+            Pump(std::chrono::duration<double>(target - now).count());
+        }
+    }
+    Pump();
+    impl->lastFrameEnd = Clock::now();
+}
+
+}  // namespace engine
