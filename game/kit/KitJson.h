@@ -25,25 +25,34 @@ class KitJsonReader {
     bool Failed() const { return problem && !problem->empty(); }
 
     void Int(const char* key, int& field) {
+        Int(key, field, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+
+    // A whole number from min to max; anything else is a problem.
+    void Int(const char* key, int& field, int min, int max) {
         const Json* value = Find(key);
         if (!value) {
             return;
         }
         if (value->is_number_unsigned()) {
             const auto number = value->get<std::uint64_t>();
-            if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            if (max >= 0 && number <= static_cast<std::uint64_t>(max) &&
+                static_cast<std::int64_t>(number) >= min) {
                 field = static_cast<int>(number);
                 return;
             }
         } else if (value->is_number_integer()) {
             const auto number = value->get<std::int64_t>();
-            if (number >= std::numeric_limits<int>::min() &&
-                number <= std::numeric_limits<int>::max()) {
+            if (number >= min && number <= max) {
                 field = static_cast<int>(number);
                 return;
             }
         }
-        Fail(pointer + "/" + key, "a 32-bit integer");
+        const bool anyInt =
+            min == std::numeric_limits<int>::min() && max == std::numeric_limits<int>::max();
+        Fail(pointer + "/" + key, anyInt ? std::string("a 32-bit integer")
+                                         : "a whole number from " + std::to_string(min) + " to " +
+                                               std::to_string(max) + " (is " + value->dump() + ")");
     }
 
     void Bool(const char* key, bool& field) {
@@ -160,7 +169,7 @@ class KitJsonReader {
         return true;
     }
 
-    void Fail(const std::string& at, const char* wanted) {
+    void Fail(const std::string& at, const std::string& wanted) {
         if (problem->empty()) {
             *problem = at + " should be " + wanted;
         }

@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "game/kit/KitJson.h"
+#include "game/kit/RemoteConfigRanges.h"
 
 namespace game {
 
 namespace {
+
+// A number of the configuration, read within its range.
+void Number(KitJsonReader& in, const RemoteNumberRange& range, int& field) {
+    in.Int(std::string(range.key).c_str(), field, range.min, range.max);
+}
 
 void ReadPlace(KitJsonReader& in, RemoteConfigAdsPlace& place) {
     in.Text("place", place.place);
@@ -17,12 +23,12 @@ void ReadPlace(KitJsonReader& in, RemoteConfigAdsPlace& place) {
 
 void ReadGroup(KitJsonReader& in, RemoteConfigAdsGroup& group) {
     in.Text("group", group.group);
-    in.Int("skip_after_start", group.skip_after_start);
-    in.Int("skip_after_interstitial", group.skip_after_interstitial);
-    in.Int("skip_after_rewarded", group.skip_after_rewarded);
-    in.Int("skip_period_duration", group.skip_period_duration);
-    in.Int("skip_period_limit", group.skip_period_limit);
-    in.Int("force_impression_every", group.force_impression_every);
+    Number(in, remote_range::SKIP_AFTER_START, group.skip_after_start);
+    Number(in, remote_range::SKIP_AFTER_INTERSTITIAL, group.skip_after_interstitial);
+    Number(in, remote_range::SKIP_AFTER_REWARDED, group.skip_after_rewarded);
+    Number(in, remote_range::SKIP_PERIOD_DURATION, group.skip_period_duration);
+    Number(in, remote_range::SKIP_PERIOD_LIMIT, group.skip_period_limit);
+    Number(in, remote_range::FORCE_IMPRESSION_EVERY, group.force_impression_every);
 }
 
 void ReadSettings(KitJsonReader& in, RemoteConfigAdsSettings& s) {
@@ -31,35 +37,35 @@ void ReadSettings(KitJsonReader& in, RemoteConfigAdsSettings& s) {
     in.Text("rewarded_placement", s.rewarded_placement);
     in.Text("bidding_interstitial_placement", s.bidding_interstitial_placement);
     in.Text("bidding_rewarded_placement", s.bidding_rewarded_placement);
-    in.Int("watchdog_interstitial", s.watchdog_interstitial);
-    in.Int("watchdog_rewarded", s.watchdog_rewarded);
-    in.Int("banner_disabled", s.banner_disabled);
+    Number(in, remote_range::WATCHDOG_INTERSTITIAL, s.watchdog_interstitial);
+    Number(in, remote_range::WATCHDOG_REWARDED, s.watchdog_rewarded);
+    Number(in, remote_range::BANNER_DISABLED, s.banner_disabled);
     in.Text("banner_bg_color", s.banner_bg_color);
-    in.Int("banner_bg_padding", s.banner_bg_padding);
+    Number(in, remote_range::BANNER_BG_PADDING, s.banner_bg_padding);
     in.Text("ping_events", s.ping_events);
-    in.Int("bidding_enabled", s.bidding_enabled);
-    in.Int("bidding_fb_enabled", s.bidding_fb_enabled);
+    Number(in, remote_range::BIDDING_ENABLED, s.bidding_enabled);
+    Number(in, remote_range::BIDDING_FB_ENABLED, s.bidding_fb_enabled);
     in.Text("bidding_fb_app", s.bidding_fb_app);
     in.Text("bidding_fb_interstitial", s.bidding_fb_interstitial);
     in.Text("bidding_fb_rewarded", s.bidding_fb_rewarded);
-    in.Int("bidding_al_enabled", s.bidding_al_enabled);
-    in.Int("bidding_sp_enabled", s.bidding_sp_enabled);
-    in.Int("track_waterfall", s.track_waterfall);
+    Number(in, remote_range::BIDDING_AL_ENABLED, s.bidding_al_enabled);
+    Number(in, remote_range::BIDDING_SP_ENABLED, s.bidding_sp_enabled);
+    Number(in, remote_range::TRACK_WATERFALL, s.track_waterfall);
 }
 
 void ReadRuntime(KitJsonReader& in, RemoteConfigRuntime& runtime) {
-    in.Int("timestamp", runtime.timestamp);
-    in.Int("segment", runtime.segment);
-    in.Int("debug", runtime.debug);
-    in.Int("status", runtime.status);
+    Number(in, remote_range::TIMESTAMP, runtime.timestamp);
+    Number(in, remote_range::SEGMENT, runtime.segment);
+    Number(in, remote_range::DEBUG, runtime.debug);
+    Number(in, remote_range::STATUS, runtime.status);
 }
 
 void ReadGameSettings(KitJsonReader& in, TavKitGameConfig& game) {
     in.OptionalText("pregenerated_levels", game.pregenerated_levels);
     in.OptionalText("disabled_chunks", game.disabled_chunks);
-    in.Int("levels_between_bonus_level", game.levels_between_bonus_level);
-    in.Int("is_diagonal_control", game.is_diagonal_control);
-    in.Int("is_fixed_control", game.is_fixed_control);
+    Number(in, remote_range::LEVELS_BETWEEN_BONUS_LEVEL, game.levels_between_bonus_level);
+    Number(in, remote_range::IS_DIAGONAL_CONTROL, game.is_diagonal_control);
+    Number(in, remote_range::IS_FIXED_CONTROL, game.is_fixed_control);
 }
 
 void ReadMessages(KitJsonReader& in, RemoteLocalizedMessages& m) {

@@ -79,6 +79,8 @@ bool RemoteConfigManager::Take(const std::string& text, const char* exceptionEve
     std::string error;
     auto parsed = RemoteConfig::Parse(text, error);
     if (!parsed) {
+        // Also a value out of its range: the copy in use (or the next one in line) stays.
+        engine::Log::Warning("RemoteConfigManager: a configuration was refused: " + error);
         TavKit::trackEventWithoutInit(exceptionEvent, FailureText(error, text));
         return false;
     }

@@ -324,8 +324,22 @@ const std::vector<ChunkPathsByGroup>& Generator::ChunkPathsByGroups() {
         if (!index || *index < 1 || *index >= static_cast<int>(allChunks.size())) {
             continue;
         }
-        // In place: the removal lasts in memory until the game closes.
+        // In place: the removal lasts in memory until the game closes. A remote switch must
+        // never leave a group with nothing to play: such a switch is ignored and reported.
         const std::string& path = allChunks[*index];
+        const bool emptiesAGroup =
+            std::any_of(chunkPathsByGroups.begin(), chunkPathsByGroups.end(),
+                        [&](const ChunkPathsByGroup& record) {
+                            return !record.paths.empty() &&
+                                   std::all_of(record.paths.begin(), record.paths.end(),
+                                               [&](const std::string& p) { return p == path; });
+                        });
+        if (emptiesAGroup) {
+            TavKitController::ReportIgnoredRemoteValue(
+                "disabled_chunks", std::string(piece),
+                "it would leave a chunk group with no chunk (" + path + ")");
+            continue;
+        }
         for (ChunkPathsByGroup& record : chunkPathsByGroups) {
             std::erase(record.paths, path);
         }

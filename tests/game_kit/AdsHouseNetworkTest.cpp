@@ -76,7 +76,27 @@ TEST_F(AdsHouseNetworkTest, AnInterstitialLoadsShowsAndClosesOnlyAfterItsCountdo
     Run(0.1);
     EXPECT_FALSE(Overlay());
     Run(3);
-    EXPECT_EQ(library->Count("interstitial_loaded"), 2) << "the next one loads in the background";
+    // The next one loaded in the background while this one showed; the kit, which forgets it
+    // on the close, hears of it again when it asks.
+    EXPECT_EQ(library->Count("interstitial_loaded"), 3);
+    EXPECT_TRUE(AdsManager::hasInterstitial(true));
+}
+
+// With a watchdog, a house interstitial held across a close keeps the kit quiet: no watchdog
+// fires and no load is asked for again and again.
+TEST_F(AdsHouseNetworkTest, AnInterstitialHeldAcrossACloseIsKnownToTheKit) {
+    rules->watchdogInterstitial = 60;
+    Make({.loadSeconds = 1.0f, .interstitialSeconds = 1.0f, .closeByItself = true});
+    Run(2);
+    ASSERT_TRUE(AdsManager::showInterstitial("place", nullptr));
+    Run(5);
+    EXPECT_FALSE(Overlay());
+    EXPECT_EQ(library->Count("interstitial_close"), 1);
+    const int fetches = library->Count("interstitial_fetch");
+    Run(150);
+    EXPECT_TRUE(AdsManager::hasInterstitial(true));
+    EXPECT_EQ(library->Count("interstitial_watchdog"), 0);
+    EXPECT_EQ(library->Count("interstitial_fetch"), fetches);
 }
 
 TEST_F(AdsHouseNetworkTest, ARewardedAdvertisementWatchedToTheEndGrantsItsReward) {

@@ -88,4 +88,53 @@ TEST_F(AdsLoadingRoutineTest, NoInterstitialIsLoadedForAPremiumPlayer) {
     EXPECT_EQ(network->calls, (std::vector<std::string>{"load r unit-r"}));
 }
 
+// A watchdog fires only for a kind the kit wants loaded and has waited for too long: not at
+// every start (the wait counts from the start-up), and never for a premium player's
+// interstitials, which are not loaded at all.
+TEST_F(AdsLoadingRoutineTest, WatchdogsFireOnlyForALoadThatIsOverdue) {
+    struct Case {
+        const char* name;
+        bool premium;
+        bool loads;  // the network reports every load as done at once
+        int interstitialWatchdogs;
+        int rewardedWatchdogs;
+    };
+    for (const Case& c : {
+             Case{"loading fine", false, true, 0, 0},
+             Case{"premium, loading fine", true, true, 0, 0},
+             // Nothing ever loads: one watchdog a minute and kind, after the first minute.
+             Case{"no fill", false, false, 2, 2},
+             Case{"premium, no fill", true, false, 0, 2},
+         }) {
+        SCOPED_TRACE(c.name);
+        AdsManager::Reset();
+        AdsManager::SetEnvironment(rules);
+        AdsManager::SetNetwork(network);
+        rules->premium = c.premium;
+        rules->watchdogInterstitial = 60;
+        rules->watchdogRewarded = 60;
+        library->events.clear();
+        Start();
+        auto loader = engine::SceneObject::Create("[ads]");
+        loader->AddComponent<Loader>();
+        for (int second = 0; second < 125; ++second) {
+            Run(1);
+            if (c.loads) {
+                for (const std::string& call : network->calls) {
+                    if (call == "load i unit-i") {
+                        AdsManager::OnInterstitialLoaded("unit-i", "");
+                    } else if (call == "load r unit-r") {
+                        AdsManager::OnRewardedLoaded("unit-r", "");
+                    }
+                }
+            }
+            network->calls.clear();
+        }
+        EXPECT_EQ(library->Count("interstitial_watchdog"), c.interstitialWatchdogs);
+        EXPECT_EQ(library->Count("rewarded_watchdog"), c.rewardedWatchdogs);
+        engine::Destroy(loader);
+        Run(0.1);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -34,6 +35,19 @@ std::vector<std::string> RunGame(const std::string& configUrl, const std::filesy
                                      "--data-dir", data.string(), "--config-url", configUrl};
     args.insert(args.end(), extra.begin(), extra.end());
     KitProcess game(args);
+    EXPECT_TRUE(game.Started());
+    auto lines = game.ReadAllLines();
+    status = game.Wait();
+    return lines;
+}
+
+// The same with the game's log (its standard error) among the lines.
+std::vector<std::string> RunGameWithLog(const std::string& configUrl,
+                                        const std::filesystem::path& data, int autoplay,
+                                        int& status) {
+    KitProcess game({"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", PW_GAME_BIN, "--headless",
+                     "--seed", "1", "--data-dir", data.string(), "--config-url", configUrl,
+                     "--autoplay", std::to_string(autoplay)});
     EXPECT_TRUE(game.Started());
     auto lines = game.ReadAllLines();
     status = game.Wait();
@@ -119,6 +133,64 @@ TEST(KitEndToEndTest, ServedSwitchesChangeTheNextLevels) {
     EXPECT_EQ(levels, 15);
     EXPECT_GE(randomLevels, 3);
 }
+
+// A served value must never make the game unplayable, neither in the run that receives it nor
+// in the next one, which starts from the cache without a service.
+struct HostileValue {
+    const char* name;
+    const char* key;
+    nlohmann::json value;
+    const char* logged;  // what the game says about it
+};
+
+class KitHostileValueTest : public ::testing::TestWithParam<HostileValue> {};
+
+TEST_P(KitHostileValueTest, TheGamePlaysOnAndSaysWhy) {
+    const HostileValue& hostile = GetParam();
+    const auto folder = FreshFolder(std::string("hostile_") + hostile.name);
+    std::ifstream shipped(std::filesystem::path(PW_SOURCE_CONTENT_DIR) /
+                          (std::string("tavkit_") + SHIPPED_APP_KEY + "_1.0.0.json"));
+    auto config = nlohmann::json::parse(shipped);
+    config["game_settings"][hostile.key] = hostile.value;
+    std::ofstream(folder / (std::string(SHIPPED_APP_KEY) + ".json")) << config.dump();
+    ConfigServerProcess server(folder.string(), "");
+    ASSERT_GT(server.Port(), 0);
+    auto played = [](const std::vector<std::string>& lines) {
+        int levels = 0;
+        for (const auto& line : lines) {
+            levels += line.rfind("level ", 0) == 0 && line.find("  chunks ") != std::string::npos;
+        }
+        return levels;
+    };
+    auto says = [&](const std::vector<std::string>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(hostile.logged) != std::string::npos;
+        });
+    };
+    int status = -1;
+    auto lines = RunGameWithLog(server.Url(), folder / "data", 13, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(played(lines), 13);
+    EXPECT_TRUE(says(lines)) << "nothing says \"" << hostile.logged << "\"";
+    lines = RunGameWithLog("http://127.0.0.1:1", folder / "data", 13, status);
+    EXPECT_EQ(status, 0) << "the next start, offline";
+    EXPECT_EQ(played(lines), 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, KitHostileValueTest,
+    ::testing::Values(
+        // Every chunk but the first: each group keeps one chunk.
+        HostileValue{
+            "every_chunk_disabled", "disabled_chunks",
+            "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29",
+            "remote value ignored: disabled_chunks"},
+        // Refused: the shipped copy's interval stays (and nothing is cached).
+        HostileValue{"bonus_interval_int_max", "levels_between_bonus_level", 2147483647,
+                     "levels_between_bonus_level should be a whole number from 0 to"},
+        HostileValue{"bonus_interval_huge", "levels_between_bonus_level", 100000,
+                     "levels_between_bonus_level should be a whole number from 0 to"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The shipped configuration schedules a bonus level after every fifth level, in the shipped
 // build too (which takes the interval from the remote values only).

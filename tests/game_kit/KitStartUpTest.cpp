@@ -100,6 +100,11 @@ TEST_F(KitStartUpTest, ShippedCopyServesWhenTheCacheIsMissingOrDoesNotParse) {
     Run(kit_start::REFUSED_URL);
     EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 5);
 
+    // A cached number out of its range counts as a cache that does not parse.
+    Write(CacheFile(), "{\"game_settings\": {\"levels_between_bonus_level\": 100000}}");
+    Run(kit_start::REFUSED_URL);
+    EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 5);
+
     Write(CacheFile(), "{\"game_settings\": {\"levels_between_bonus_level\": 9}}");
     Run(kit_start::REFUSED_URL);
     EXPECT_EQ(TavKitController::LevelsBetweenBonusLevel(), 9);
@@ -143,7 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"huge", {Kind::Huge}, ""}, BadAnswer{"never", {Kind::Never}, ""},
         BadAnswer{"invalid_json", {}, R"({"game_settings": {"is_diagonal_control": 0)"},
         BadAnswer{"wrong_type", {}, R"({"game_settings": {"levels_between_bonus_level": "2"}})"},
-        BadAnswer{"not_an_object", {}, R"(["game_settings"])"}, BadAnswer{"empty", {}, ""}),
+        BadAnswer{"not_an_object", {}, R"(["game_settings"])"}, BadAnswer{"empty", {}, ""},
+        // Numbers out of their ranges: a bonus interval that would build a progress bar of
+        // two billion markers, or one of a hundred thousand.
+        BadAnswer{"bonus_interval_int_max",
+                  {},
+                  R"({"game_settings": {"levels_between_bonus_level": 2147483647}})"},
+        BadAnswer{"bonus_interval_huge",
+                  {},
+                  R"({"game_settings": {"levels_between_bonus_level": 100000}})"},
+        BadAnswer{"bonus_interval_negative",
+                  {},
+                  R"({"game_settings": {"levels_between_bonus_level": -1}})"},
+        BadAnswer{"negative_watchdog", {}, R"({"ads_settings": {"watchdog_interstitial": -5}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With pacing (the headless game) the game clock keeps step with a slow service, so an answer

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/kit/RemoteConfig.h"
+#include "game/kit/RemoteConfigRanges.h"
 
 namespace {
 
@@ -114,6 +119,47 @@ TEST(RemoteConfigParseTest, RefusesInvalidTextAndWrongTypes) {
         EXPECT_FALSE(RemoteConfig::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.problem), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+// Every number has a range: one step outside either end refuses the whole text (the kit
+// then keeps the copy it has), and both ends themselves are taken.
+TEST(RemoteConfigParseTest, EveryNumberIsTakenOnlyWithinItsRange) {
+    auto textWith = [](const game::RemoteNumberRange& range, long long value) {
+        nlohmann::json record = {{std::string(range.key), value}};
+        nlohmann::json text = nlohmann::json::object();
+        text[std::string(range.record)] =
+            range.record == "ads_groups" ? nlohmann::json::array({record}) : record;
+        return text.dump();
+    };
+    for (const game::RemoteNumberRange& range : game::remote_range::ALL) {
+        const std::string where = "/" + std::string(range.record) +
+                                  (range.record == "ads_groups" ? "/0/" : "/") +
+                                  std::string(range.key);
+        for (long long outside :
+             {static_cast<long long>(range.min) - 1, static_cast<long long>(range.max) + 1,
+              100000LL, 2147483647LL, -2147483648LL}) {
+            if (range.Holds(outside)) {
+                continue;
+            }
+            std::string error;
+            EXPECT_FALSE(RemoteConfig::Parse(textWith(range, outside), error))
+                << where << " = " << outside;
+            EXPECT_NE(error.find(where), std::string::npos) << error;
+        }
+        for (int inside : {range.min, range.max}) {
+            std::string error;
+            EXPECT_TRUE(RemoteConfig::Parse(textWith(range, inside), error))
+                << where << " = " << inside << ": " << error;
+        }
+    }
+}
+
+TEST(RemoteConfigParseTest, TheShippedCopyHoldsOnlyNumbersWithinTheirRanges) {
+    std::ifstream shipped(PW_SHIPPED_CONFIG);
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::string error;
+    EXPECT_TRUE(RemoteConfig::Parse(text.str(), error)) << error;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/flow/services/TavKitController.h"
 
+#include "engine/core/Log.h"
 #include "game/kit/AnalyticsRecorder.h"
 
 namespace game {
@@ -8,6 +9,13 @@ namespace {
 constexpr int SCORE = 0;
 const std::string NO_TAG;
 }  // namespace
+
+void TavKitController::ReportIgnoredRemoteValue(const std::string& key, const std::string& value,
+                                                const std::string& why) {
+    const std::string text = key + " " + value + ": " + why;
+    engine::Log::Warning("remote value ignored: " + text);
+    TavKit::trackEventWithoutInit("remote_value_ignored", text);
+}
 
 void TavKitController::RevokeGdprConsent() {
     TavKit::revokeGdprConsent();

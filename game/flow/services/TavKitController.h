@@ -21,6 +21,10 @@ class TavKitController {
         return TavKit::gameConfig().pregenerated_levels;
     }
     static bool IsInitialized() { return TavKit::isInitialized(); }
+    // A remote value the game cannot use as it is (a switch that would leave nothing to play):
+    // it is ignored, and that is said in the log and to analytics ("remote_value_ignored").
+    static void ReportIgnoredRemoteValue(const std::string& key, const std::string& value,
+                                         const std::string& why);
 
     static void RevokeGdprConsent();
     // Records once in the kit that the game's own prompt was shown; always true.

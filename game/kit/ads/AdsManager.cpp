@@ -1,5 +1,6 @@
 #include "game/kit/ads/AdsManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -273,13 +274,16 @@ void AdsManager::LoadingStep() {
     std::int64_t now = KitClock::Now();
     int watchdogInterstitial = state.environment ? state.environment->WatchdogInterstitial() : 0;
     int watchdogRewarded = state.environment ? state.environment->WatchdogRewarded() : 0;
-    if (watchdogInterstitial >= 1 && !hasInterstitial(true) &&
-        now - state.lastIntersititalFetchAt > watchdogInterstitial) {
+    // The watchdogs count from the start-up until the first fetch. A premium player loads no
+    // interstitial at all, so there is nothing for its watchdog to wait for.
+    const std::int64_t interstitialSince = std::max(state.lastIntersititalFetchAt, state.startedAt);
+    const std::int64_t rewardedSince = std::max(state.lastRewardedFetchAt, state.startedAt);
+    if (watchdogInterstitial >= 1 && !IsPremium() && !hasInterstitial(true) &&
+        now - interstitialSince > watchdogInterstitial) {
         AnalyticsEvent::trackEvent("interstitial_watchdog");
         state.shouldFetchIntersitital = true;
     }
-    if (watchdogRewarded >= 1 && !hasRewarded(true) &&
-        now - state.lastRewardedFetchAt > watchdogRewarded) {
+    if (watchdogRewarded >= 1 && !hasRewarded(true) && now - rewardedSince > watchdogRewarded) {
         AnalyticsEvent::trackEvent("rewarded_watchdog");
         state.shouldFetchRewarded = true;
     }

@@ -6,6 +6,8 @@ namespace game {
 
 // The advertising mediation client as the pacing uses it: loading, a readiness test and
 // showing per ad unit. It reports back through AdsManager's callbacks, on the main thread.
+// Every load request is answered, loaded or failed, also one for a unit that already holds a
+// loaded advertisement (the kit forgets it has one when an advertisement closes).
 class AdsNetwork {
   public:
     virtual ~AdsNetwork() = default;

@@ -36,6 +36,12 @@ bool HouseAdsNetwork::LoadFails() {
 }
 
 void HouseAdsNetwork::LoadInterstitial(const std::string& adUnitId) {
+    if (interstitial.phase == Phase::Ready) {
+        Later([unit = interstitial.adUnitId] {
+            AdsManager::OnInterstitialLoaded(unit, LoadedData("interstitial"));
+        });
+        return;
+    }
     StartLoad(interstitial, adUnitId);
 }
 
@@ -53,6 +59,12 @@ void HouseAdsNetwork::ShowInterstitial(const std::string& adUnitId) {
 }
 
 void HouseAdsNetwork::LoadRewarded(const std::string& adUnitId) {
+    if (rewarded.phase == Phase::Ready) {
+        Later([unit = rewarded.adUnitId] {
+            AdsManager::OnRewardedLoaded(unit, LoadedData("rewarded"));
+        });
+        return;
+    }
     StartLoad(rewarded, adUnitId);
 }
 
