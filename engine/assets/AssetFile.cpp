@@ -170,27 +170,34 @@ size_t NestingDepth(std::string_view text) {
 }
 }  // namespace
 
+std::optional<Json> ParseJsonText(std::string_view text, std::string& error) {
+    if (NestingDepth(text) > MAX_JSON_DEPTH) {
+        error = "arrays and objects nest deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& failure) {
+        // The parser's message names the line and column.
+        error = std::string("invalid JSON: ") + failure.what();
+    } catch (const Json::exception& failure) {
+        // A number too large for any type (1e400) is an out_of_range, not a parse error.
+        error = std::string("invalid JSON: ") + failure.what();
+    }
+    return std::nullopt;
+}
+
 std::optional<Json> ReadJsonFile(const AssetFile& file) {
     auto text = ReadFileText(file);
     if (!text) {
         return std::nullopt;
     }
-    if (NestingDepth(*text) > MAX_JSON_DEPTH) {
-        file.Error("", "arrays and objects nest deeper than " + std::to_string(MAX_JSON_DEPTH) +
-                           " levels");
-        return std::nullopt;
+    std::string error;
+    auto json = ParseJsonText(*text, error);
+    if (!json) {
+        file.Error("", error);
     }
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& error) {
-        // The parser's message names the line and column.
-        file.Error("", std::string("invalid JSON: ") + error.what());
-        return std::nullopt;
-    } catch (const Json::exception& error) {
-        // A number too large for any type (1e400) is an out_of_range, not a parse error.
-        file.Error("", std::string("invalid JSON: ") + error.what());
-        return std::nullopt;
-    }
+    return json;
 }
 
 OrderedJson ToOrderedJson(const Json& json) {

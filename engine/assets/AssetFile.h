@@ -29,6 +29,9 @@ std::optional<std::string> ReadFileText(const AssetFile& file);
 // Arrays and objects may nest MAX_JSON_DEPTH deep.
 constexpr size_t MAX_JSON_DEPTH = 256;
 std::optional<Json> ReadJsonFile(const AssetFile& file);
+// The same reader for text already in memory, with the same limits; on failure nullopt and
+// the reason in `error` (nothing is logged).
+std::optional<Json> ParseJsonText(std::string_view text, std::string& error);
 
 // JSON that keeps its keys in the order they were added, for files people read.
 using OrderedJson = nlohmann::ordered_json;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <iterator>
 #include <set>
 
 #include "engine/assets/AssetExtensions.h"
+#include "engine/assets/AssetFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
@@ -44,14 +45,19 @@ void CollectAssetPaths(const nlohmann::json& json, std::vector<std::string>& pat
 std::vector<std::string> SceneAssetPaths(const std::string& scenePath) {
     std::vector<std::string> paths;
     std::string error;
-    const auto file = Resources::FilePath(scenePath, ".scene.json", error);
-    std::ifstream in(file);
+    const auto file = Resources::FilePath(scenePath, SCENE_EXTENSION, error);
+    std::ifstream in(file, std::ios::binary);
     if (file.empty() || !in) {
         return paths;  // the build of the scene reports the problem
     }
-    const auto json = nlohmann::json::parse(in, nullptr, false);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The asset reader's own limits: the walk below recurses as deep as the file nests.
+    const auto json = ParseJsonText(text, error);
+    if (!json) {
+        return paths;  // likewise
+    }
     std::set<std::string> seen;
-    CollectAssetPaths(json, paths, seen);
+    CollectAssetPaths(*json, paths, seen);
     return paths;
 }
 

@@ -3,6 +3,7 @@
 #include "AssetTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/scenes/SceneManager.h"
+#include "support/DamagedFiles.h"
 
 namespace assets_test {
 namespace {
@@ -65,6 +66,27 @@ TEST_F(AsyncSceneLoadTest, AMissingExtraAssetIsNotHeldAndTheSceneStillLoads) {
     }
     EXPECT_TRUE(operation->Succeeded());
     EXPECT_EQ(operation->HeldCount(), 1u) << "only the scene's mesh";
+}
+
+// The asset list is read before the scene is built, with the same nesting limit as every
+// other content file: a scene nested far deeper fails with a message, not a stack overflow.
+TEST_F(AsyncSceneLoadTest, ASceneNestedTooDeepFailsWithAMessage) {
+    TempFolder folder("deep-scene");
+    std::string scene = testing_support::NestedPrefab(30000);
+    scene = R"({"roots": [)" + scene.substr(std::string(R"({"root": )").size());
+    scene.back() = ']';
+    scene += '}';
+    folder.Write("Scenes/Deep.scene.json", scene);
+    Resources::SetRoot(folder.Path());
+    SceneManager::SetBuildList({"Scenes/Deep"});
+    auto operation = SceneManager::LoadSceneAsync(0, LoadSceneMode::Additive);
+    for (int i = 0; i < 5 && !operation->IsDone(); ++i) {
+        engine.Step(STEP);
+    }
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FALSE(operation->Succeeded());
+    EXPECT_NE(Errors().find("Deep.scene.json"), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("nest deeper than"), std::string::npos) << Errors();
 }
 
 }  // namespace
