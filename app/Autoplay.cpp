@@ -46,8 +46,30 @@ constexpr float LEVEL_TIME_LIMIT = 600.0f;
 
 }  // namespace
 
+// Both arrangements of the same shape, every slot filled: a board that broken content left
+// half built is not played (its slots would be read past their ends).
+bool SameShapeAndFilled(const game::PartColumns& home, const game::PartColumns& current) {
+    if (home.size() != current.size()) {
+        return false;
+    }
+    for (size_t c = 0; c < home.size(); ++c) {
+        if (home[c].Count() != current[c].Count()) {
+            return false;
+        }
+        for (int r = 0; r < home[c].Count(); ++r) {
+            if (!home[c][r] || !current[c][r]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::optional<PlannedDrag> PlanNextDrag(const game::PartColumns& home,
                                         const game::PartColumns& current, bool swapsAllowed) {
+    if (!SameShapeAndFilled(home, current)) {
+        return std::nullopt;
+    }
     for (size_t c = 0; c < home.size(); ++c) {
         for (int r = 0; r < home[c].Count(); ++r) {
             const auto& wanted = home[c][r];
@@ -314,6 +336,10 @@ AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {
             break;
         }
         if (!level || level->IsLevelEnded()) {
+            break;
+        }
+        if (!SameShapeAndFilled(level->ObjectParts(), level->CurrentObjectParts())) {
+            result.failure = "the board has empty or missing slots";
             break;
         }
         auto drag = PlanNextDrag(level->ObjectParts(), level->CurrentObjectParts(), swaps);

@@ -22,12 +22,15 @@ struct PlannedDrag {
     bool diagonal = false;
 };
 
-// The next drag that brings the board closer to solved, or nothing when it is solved.
+// The next drag that brings the board closer to solved, or nothing when it is solved (or
+// when the two arrangements differ in shape or hold an empty slot: nothing to play).
 // Slots are filled column by column from the left, bottom row first; a row move never
 // touches the columns already done, so every slot needs at most two drags (one with
 // swaps allowed).
 std::optional<PlannedDrag> PlanNextDrag(const game::PartColumns& home,
                                         const game::PartColumns& current, bool swapsAllowed);
+// True when both arrangements have the same columns and rows and no slot is empty.
+bool SameShapeAndFilled(const game::PartColumns& home, const game::PartColumns& current);
 
 struct AutoplayResult {
     bool won = false;
