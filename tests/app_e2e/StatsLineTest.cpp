@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/Headless.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -31,24 +35,64 @@ TEST(StatsLineTest, HeadlessRunEndsWithTheFrameLine) {
     EXPECT_EQ(status, 0) << out;
     const auto lastLine = out.substr(out.rfind('\n', out.size() - 2) + 1);
     static const std::regex pattern(
-        R"(frames 11  cpu-ms mean [0-9]+\.[0-9]{3} p99 [0-9]+\.[0-9]{3} max [0-9]+\.[0-9]{3}\n)");
-    EXPECT_TRUE(std::regex_match(lastLine, pattern)) << lastLine;
+        R"(frames 11  cpu-ms mean ([0-9]+\.[0-9]{3}) p99 ([0-9]+\.[0-9]{3}) max ([0-9]+\.[0-9]{3})\n)");
+    std::smatch numbers;
+    ASSERT_TRUE(std::regex_match(lastLine, numbers, pattern)) << lastLine;
+    const double mean = std::stod(numbers[1]);
+    const double p99 = std::stod(numbers[2]);
+    const double max = std::stod(numbers[3]);
+    // Eleven frames of the game take processor time; a line of zeros measured nothing.
+    EXPECT_GT(max, 0.0) << lastLine;
+    EXPECT_LE(mean, max) << lastLine;
+    EXPECT_LE(p99, max) << lastLine;
 }
+
+// Takes at least the given processor time of this thread in each frame, one after another.
+class BusySystem : public engine::EngineSystem {
+  public:
+    explicit BusySystem(std::vector<double> frames) : frames(std::move(frames)) {}
+    void AfterLateUpdate() override {
+        const double ms = next < frames.size() ? frames[next++] : 0.0;
+        const double start = engine::FrameStats::ThreadCpuMs();
+        while (engine::FrameStats::ThreadCpuMs() - start < ms) {
+        }
+    }
+
+  private:
+    std::vector<double> frames;
+    size_t next = 0;
+};
 
 TEST(StatsLineTest, SummaryOfNoFramesAndOfSome) {
     engine::FrameStats stats;
     EXPECT_EQ(stats.SummaryLine(), "frames 0  cpu-ms mean 0.000 p99 0.000 max 0.000");
+
+    // The first frame is left out; the others take at least 1, 1, 1 and 6 ms of processor
+    // time (a lower bound whatever the load: the clock only runs while this thread does).
     engine::Engine engine;
+    engine.AddSystem(std::make_unique<BusySystem>(std::vector<double>{0.0, 1.0, 1.0, 1.0, 6.0}));
     engine.AddSystem(std::make_unique<engine::FrameStats>());
     auto& counted = *engine.GetSystem<engine::FrameStats>();
     for (int i = 0; i < 5; ++i) {
         engine.Step(0.1f);
     }
+    const auto& frames = counted.FrameMs();
+    ASSERT_EQ(frames.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(frames[i], 1.0) << "frame " << i;
+    }
+    EXPECT_GE(frames[3], 6.0);
     const auto summary = counted.Summarize();
     EXPECT_EQ(summary.frames, 4u);
-    EXPECT_LE(summary.meanMs, summary.maxMs);
-    EXPECT_LE(summary.p99Ms, summary.maxMs);
-    EXPECT_GE(summary.meanMs, 0.0);
+    EXPECT_DOUBLE_EQ(summary.meanMs, (frames[0] + frames[1] + frames[2] + frames[3]) / 4.0);
+    EXPECT_DOUBLE_EQ(summary.maxMs, *std::max_element(frames.begin(), frames.end()));
+    EXPECT_DOUBLE_EQ(summary.p99Ms, summary.maxMs) << "of four frames the 99th is the slowest";
+    EXPECT_GE(summary.meanMs, 9.0 / 4.0);
+
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "frames 4  cpu-ms mean %.3f p99 %.3f max %.3f",
+                  summary.meanMs, summary.p99Ms, summary.maxMs);
+    EXPECT_EQ(counted.SummaryLine(), expected);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BoardFixture.h"
+#include "engine/assets/Resources.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "game/common/Prefabs.h"
 
@@ -152,17 +159,71 @@ TEST_F(ChunkAuthoringTest, FillPointsEveryPartAtItsOwnRendererAndSaves) {
 
 using PrefabsTest = BoardTest;
 
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder, bool recursive) {
+    std::map<std::string, std::string> files;
+    const auto add = [&](const std::filesystem::directory_entry& entry) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = {std::istreambuf_iterator<char>(in),
+                                            std::istreambuf_iterator<char>()};
+        }
+    };
+    if (recursive) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            add(entry);
+        }
+    } else {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            add(entry);
+        }
+    }
+    return files;
+}
+
 TEST_F(PrefabsTest, InTheGameThereIsNoAssetPathAndSavingDoesNothing) {
     HooksScope none{{}};
     auto object = engine::SceneObject::Create("Chunk");
     EXPECT_EQ(Prefabs::PathByGameObject(*object), std::nullopt);
-    EXPECT_NO_THROW(Prefabs::SavePrefab(*object));
 
-    // Authoring commands run in the game edit the chunk and store nothing.
-    const BuiltChunk built = BuildChunk({.columns = 1, .rows = 2});
-    built.chunk->Resize();
-    EXPECT_NO_THROW(built.chunk->Recalculate());
-    EXPECT_NO_THROW(built.chunk->FillModulePartMeshRendererDebug());
+    // A content root of its own holding the chunk's file: nothing may be written there, nor
+    // where the game runs.
+    const char* tmp = std::getenv("PW_TEST_TMP");
+    const auto root = std::filesystem::path(tmp ? tmp : testing::TempDir()) /
+                      ("authoring-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Chunks");
+    std::ofstream(root / "Chunks" / "Chunk.prefab.json") << R"({"root": {"name": "Chunk"}})";
+    const auto previousRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(root);
+    const auto contentBefore = FilesBelow(root, true);
+    const auto here = std::filesystem::current_path();
+    const auto hereBefore = FilesBelow(here, false);
+
+    // Authoring commands run in the game still edit the chunk; they only store nothing.
+    const BuiltChunk built = BuildChunk({.columns = 2, .rows = 2});
+    Chunk& chunk = *built.chunk;
+    chunk.Resize();
+    std::swap(chunk.randomParts[0][0], chunk.randomParts[1][1]);
+    const Grid grid = chunk.randomParts;
+    for (const auto& column : built.parts) {
+        for (const auto& part : column) {
+            part->partMeshRenderer = nullptr;
+        }
+    }
+    Prefabs::SavePrefab(chunk.Owner());
+    chunk.Recalculate();
+    chunk.FillModulePartMeshRendererDebug();
+    for (size_t c = 0; c < 2; ++c) {
+        EXPECT_EQ(chunk.randomPartColumns[c].parts, grid[c]) << "column " << c;
+    }
+    EXPECT_EQ(built.Part(0, 0)->partMeshRenderer,
+              built.Part(0, 0)->GetComponent<engine::MeshRenderer>());
+
+    EXPECT_EQ(FilesBelow(root, true), contentBefore) << "the content root changed";
+    EXPECT_EQ(FilesBelow(here, false), hereBefore) << "a file appeared where the game runs";
+    engine::Resources::SetRoot(previousRoot);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(PrefabsTest, InstalledHooksAnswerAndComeBackWhenReplaced) {
