@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/assets/AssetExtensions.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/board/BaseChunk.h"
+#include "game/board/BoardContent.h"
 #include "game/common/CustomDebug.h"
 #include "game/common/Extentions.h"
 #include "game/flow/services/AbTestController.h"
@@ -249,8 +251,20 @@ engine::Handle<BaseChunk> Generator::PrefabByPath(const std::string& path) {
         return nullptr;
     }
     engine::Handle<BaseChunk> chunk = prefab->Root().GetComponent<BaseChunk>();
-    if (chunk && std::find(heldChunkAssets.begin(), heldChunkAssets.end(), prefab) ==
-                     heldChunkAssets.end()) {
+    if (!chunk) {
+        engine::Log::Error(path + engine::PREFAB_EXTENSION + ": its root carries no chunk");
+        return nullptr;
+    }
+    // A board the level could not play is treated like a chunk that does not load.
+    const std::vector<std::string> problems = ChunkBoardProblems(*chunk);
+    for (const std::string& problem : problems) {
+        engine::Log::Error(path + engine::PREFAB_EXTENSION + ": " + problem);
+    }
+    if (!problems.empty()) {
+        return nullptr;
+    }
+    if (std::find(heldChunkAssets.begin(), heldChunkAssets.end(), prefab) ==
+        heldChunkAssets.end()) {
         heldChunkAssets.push_back(std::move(prefab));
     }
     return chunk;

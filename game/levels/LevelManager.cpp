@@ -1,11 +1,14 @@
 #include "game/levels/LevelManager.h"
 
+#include "engine/assets/AssetExtensions.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/BaseChunk.h"
+#include "game/board/BoardContent.h"
+#include "game/board/Level.h"
 #include "game/board/TouchManager.h"
 #include "game/flow/services/TavKitController.h"
 #include "game/levels/ChunkRowPlacement.h"
@@ -79,6 +82,18 @@ const BaseLevel& LevelManager::LevelPrefab() const {
         throw engine::ContentError("the main scene's LevelManager: baseLevelPrefab '" +
                                    baseLevelPrefab->ResourcePath() +
                                    "' carries no level component");
+    }
+    // A board the level could not lay out or move is no game: stop here, naming the field.
+    if (const auto* board = dynamic_cast<const Level*>(prefab.Get())) {
+        const std::vector<std::string> problems = LevelBoardProblems(*board);
+        if (!problems.empty()) {
+            std::string message = baseLevelPrefab->ResourcePath() + engine::PREFAB_EXTENSION + ":";
+            for (const std::string& problem : problems) {
+                message += " " + problem + ";";
+            }
+            message.pop_back();
+            throw engine::ContentError(message);
+        }
     }
     return *prefab;
 }

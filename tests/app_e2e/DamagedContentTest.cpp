@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,42 @@ std::function<void(const fs::path&)> Contents(std::string bytes) {
     return [bytes](const fs::path& file) { WriteAll(file, bytes); };
 }
 
+// The file read as JSON, edited and written back.
+std::function<void(const fs::path&)> EditJson(std::function<void(nlohmann::json&)> edit) {
+    return [edit](const fs::path& file) {
+        nlohmann::json json = nlohmann::json::parse(ReadAll(file));
+        edit(json);
+        WriteAll(file, json.dump(1));
+    };
+}
+
+// Every value under `key`, at any depth, replaced by `value`.
+void SetEvery(nlohmann::json& json, const std::string& key, const nlohmann::json& value) {
+    if (json.is_object()) {
+        for (auto& [name, member] : json.items()) {
+            if (name == key) {
+                member = value;
+            } else {
+                SetEvery(member, key, value);
+            }
+        }
+    } else if (json.is_array()) {
+        for (auto& element : json) {
+            SetEvery(element, key, value);
+        }
+    }
+}
+
+// The fields of the chunk component on a chunk asset's root.
+nlohmann::json& ChunkFields(nlohmann::json& chunk) {
+    for (auto& component : chunk["root"]["components"]) {
+        if (component["type"] == "Chunk") {
+            return component["fields"];
+        }
+    }
+    throw std::runtime_error("no Chunk component");
+}
+
 void Remove(const fs::path& file) {
     fs::remove(file);
 }
@@ -118,6 +156,30 @@ const std::vector<DamageCase>& Cases() {
          Replace("\"asset\": \"Level\"", "\"asset\": \"Levels/none\"")},
         {"every chunk of a level broken", "Generator.asset.json",
          ReplaceAll("\"Chunks/a/apple\"", "\"Chunks/a/none\"")},
+        {"main scene nested too deep", "Scenes/Main.scene.json",
+         Contents(testing_support::NestedScene(30000))},
+        {"part gaps far too wide", "Level.prefab.json",
+         Replace("\"xDistanceBetweenParts\": 0.3", "\"xDistanceBetweenParts\": 1e38")},
+        {"chunk gaps far too wide", "Chunks/a/apple.prefab.json", EditJson([](nlohmann::json& j) {
+             ChunkFields(j)["chunkInfo"]["isOverrideDistanceBetweenParts"] = true;
+             ChunkFields(j)["chunkInfo"]["distanceBetweenParts"] = {1e38, 0.3};
+         })},
+        {"chunk with no parts", "Chunks/a/apple.prefab.json", EditJson([](nlohmann::json& j) {
+             for (const char* list : {"allParts", "randomPartColumns", "randomParts"}) {
+                 ChunkFields(j)[list] = nlohmann::json::array();
+             }
+         })},
+        {"chunk with a part not set", "Chunks/a/apple.prefab.json",
+         EditJson([](nlohmann::json& j) { ChunkFields(j)["allParts"][0]["parts"][0] = nullptr; })},
+        {"window of no known type", "Windows/WinScreen.prefab.json",
+         EditJson([](nlohmann::json& j) { SetEvery(j, "windowType", 2147483647); })},
+        {"win window without its claim button", "Windows/WinScreen.prefab.json",
+         EditJson([](nlohmann::json& j) { SetEvery(j, "claimButton", nullptr); })},
+        {"window list empty", "Scenes/Main.scene.json", EditJson([](nlohmann::json& j) {
+             SetEvery(j, "windowsPrefabs", nlohmann::json::array());
+         })},
+        {"splash screen missing", "SplashScreen/SplashScreen.prefab.json", Remove},
+        {"splash screen truncated", "SplashScreen/SplashScreen.prefab.json", Truncate(0.5)},
     };
     return cases;
 }

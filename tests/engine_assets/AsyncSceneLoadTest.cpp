@@ -72,11 +72,7 @@ TEST_F(AsyncSceneLoadTest, AMissingExtraAssetIsNotHeldAndTheSceneStillLoads) {
 // other content file: a scene nested far deeper fails with a message, not a stack overflow.
 TEST_F(AsyncSceneLoadTest, ASceneNestedTooDeepFailsWithAMessage) {
     TempFolder folder("deep-scene");
-    std::string scene = testing_support::NestedPrefab(30000);
-    scene = R"({"roots": [)" + scene.substr(std::string(R"({"root": )").size());
-    scene.back() = ']';
-    scene += '}';
-    folder.Write("Scenes/Deep.scene.json", scene);
+    folder.Write("Scenes/Deep.scene.json", testing_support::NestedScene(30000));
     Resources::SetRoot(folder.Path());
     SceneManager::SetBuildList({"Scenes/Deep"});
     auto operation = SceneManager::LoadSceneAsync(0, LoadSceneMode::Additive);

@@ -6,6 +6,7 @@
 
 #include "UiTestFixture.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Instantiate.h"
 #include "game/levels/ProgressManager.h"
 #include "game/presentation/animation/LocalMoveAnimation.h"
@@ -82,10 +83,34 @@ TEST_F(WindowManagerTest, ShowingAnOpenTypeDoesNothing) {
     EXPECT_EQ(shown, std::vector<WindowType>{WindowType::GameScreen});
 }
 
-TEST_F(WindowManagerTest, TypeWithoutAssetShowsNothing) {
-    manager->ShowWindow(WindowType::ReviveScreen);
+// The game would wait for ever on a window its content lacks: that content is broken.
+TEST_F(WindowManagerTest, TypeWithoutAssetIsBrokenContent) {
+    try {
+        manager->ShowWindow(WindowType::ReviveScreen);
+        ADD_FAILURE() << "no error";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("windowsPrefabs has no ReviveScreen window"),
+                  std::string::npos)
+            << error.what();
+    }
     EXPECT_TRUE(manager->ActiveWindows().empty());
     EXPECT_EQ(LiveWindowObjects(), 0u);
+}
+
+TEST_F(WindowManagerTest, AListedAssetOfNoKnownTypeIsBrokenContent) {
+    auto object = engine::SceneObject::Create("OtherManager");
+    object->SetActive(false);
+    auto other = object->AddComponent<WindowManager>();
+    other->windowsPrefabs.push_back(WindowPrefab(WindowType::GameScreen, 0.5f));
+    other->windowsPrefabs.push_back(WindowPrefab(static_cast<WindowType>(2147483647), 0.5f));
+    other->windowsPrefabs.back()->SetResourcePath("Windows/WinScreen");
+    object->SetActive(true);  // Awake: the error is logged and asks the game to end
+    ASSERT_TRUE(engine.QuitRequested());
+    const std::string& message = engine.QuitMessage();
+    EXPECT_NE(message.find("Windows/WinScreen.prefab.json: windowType 2147483647 is not a window "
+                           "type"),
+              std::string::npos)
+        << message;
 }
 
 TEST_F(WindowManagerTest, HideOfAClosedTypeCompletesAtOnce) {

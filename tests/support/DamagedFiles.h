@@ -17,6 +17,18 @@ inline std::string NestedPrefab(int depth) {
     return text + "}}";
 }
 
+// A scene whose one root has children nested `depth` deep.
+inline std::string NestedScene(int depth) {
+    std::string text = R"({"roots": [{"name": "R")";
+    for (int i = 0; i < depth; ++i) {
+        text += R"(, "children": [{"name": "C")";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "}]";
+    }
+    return text + "}]}";
+}
+
 // A PNG signature and header that claim a picture of the given size (no pixel data).
 inline std::string PngHeader(std::uint32_t width, std::uint32_t height) {
     std::string png = "\x89PNG\r\n\x1a\n";

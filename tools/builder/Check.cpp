@@ -11,11 +11,15 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/audio/AudioClip.h"
+#include "game/board/BoardContent.h"
 #include "game/board/Chunk.h"
 #include "game/board/Level.h"
 #include "game/board/ObjectPartSettings.h"
+#include "game/flow/splash/SplashScreen.h"
+#include "game/flow/splash/SplashScreenController.h"
 #include "game/levels/Generator.h"
 #include "game/levels/LevelManager.h"
+#include "game/ui/windows/WindowManager.h"
 #include "tools/builder/AssetPaths.h"
 #include "tools/builder/ChunkCheck.h"
 #include "tools/builder/ContentTypes.h"
@@ -35,8 +39,6 @@ const char* GroupName(game::ChunkGroup group) {
 // The scenes the game loads, in build order, and the one that holds the level manager.
 constexpr const char* SCENES[] = {"Scenes/Splash", "Scenes/Main"};
 constexpr std::string_view MAIN_SCENE = "Scenes/Main";
-// Gaps between parts, in world units: beyond this the board leaves any screen.
-constexpr float MAX_GAP = 5.0f;
 
 std::string PrefabFile(const std::string& path) {
     return path + engine::PREFAB_EXTENSION;
@@ -63,9 +65,9 @@ class Checker {
     // What stops the game before any chunk: the scenes of the build list, the main scene's
     // level manager and its assets.
     void Scenes();
+    void Splash();
     void Sounds();
     void Fonts();
-    void Gaps(const game::BaseChunk& chunk, const std::string& file);
 
     CheckReport& report;
     LogCapture log;
@@ -91,12 +93,18 @@ engine::Handle<game::BaseChunk> Checker::Chunk(const std::string& path, const st
         Problem(catalogueFile, where + " '" + path + "' does not load as a chunk" +
                                    (logged.empty() ? "" : ":\n    " + logged));
         failed.insert(path);
+        // The game turned down a chunk that loads: say in detail what is wrong with it.
+        if (auto prefab = engine::Resources::Load<engine::Prefab>(path)) {
+            if (auto rejected = prefab->Root().GetComponent<game::BaseChunk>()) {
+                CheckChunk(*rejected, PrefabFile(path), report.problems, &reportedMaterials);
+            }
+        }
+        log.Take();
         return nullptr;
     }
     chunks[path] = chunk;
     ++report.chunks;
     CheckChunk(*chunk, PrefabFile(path), report.problems, &reportedMaterials);
-    Gaps(*chunk, PrefabFile(path));
     return chunk;
 }
 
@@ -254,29 +262,9 @@ void Checker::LevelAsset() {
         Problem(file, "its root has no Level component");
         return;
     }
-    if (!(level->changeObjectsSpeed > 0)) {
-        Problem(file, "changeObjectsSpeed must be positive (parts would never reach a slot)");
-    }
-    for (const auto& [name, gap] :
-         {std::pair{"xDistanceBetweenParts", level->xDistanceBetweenParts},
-          std::pair{"yDistanceBetweenParts", level->yDistanceBetweenParts}}) {
-        if (!(gap >= 0.0f && gap <= MAX_GAP)) {
-            Problem(file, std::string(name) + " of " + std::to_string(gap) + " is outside 0.." +
-                              std::to_string(MAX_GAP) + " (the board would leave the screen)");
-        }
-    }
-}
-
-void Checker::Gaps(const game::BaseChunk& chunk, const std::string& file) {
-    const auto* board = dynamic_cast<const game::Chunk*>(&chunk);
-    if (!board || !board->chunkInfo.isOverrideDistanceBetweenParts) {
-        return;
-    }
-    const engine::Vector2 gap = board->chunkInfo.distanceBetweenParts;
-    if (!(gap.x >= 0.0f && gap.x <= MAX_GAP && gap.y >= 0.0f && gap.y <= MAX_GAP)) {
-        Problem(file, "chunkInfo.distanceBetweenParts of (" + std::to_string(gap.x) + ", " +
-                          std::to_string(gap.y) + ") is outside 0.." + std::to_string(MAX_GAP) +
-                          " (the board would leave the screen)");
+    // The very checks the game makes when it takes the level asset.
+    for (const std::string& problem : game::LevelBoardProblems(*level)) {
+        Problem(file, problem);
     }
 }
 
@@ -324,6 +312,36 @@ void Checker::Scenes() {
                 Problem(file, std::string("LevelManager.") + field + " is not set");
             }
         }
+        engine::Handle<game::WindowManager> windows;
+        for (const auto& root : *roots) {
+            if (!windows) {
+                windows = root->GetComponentInChildren<game::WindowManager>(true);
+            }
+        }
+        if (!windows) {
+            Problem(file, "has no WindowManager");
+        } else {
+            CheckWindowList(*windows, file, report.problems);
+        }
+    }
+}
+
+// The splash scene instantiates this asset, and its SplashScreen loads the main scene.
+void Checker::Splash() {
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(engine::Resources::Root() / "Scenes", folderError)) {
+        return;
+    }
+    const std::string path(game::SplashScreenController::SPLASH_SCREEN_PATH);
+    const std::string file = PrefabFile(path);
+    log.Take();
+    auto prefab = engine::Resources::Load<engine::Prefab>(path);
+    if (!prefab) {
+        const std::string logged = log.Take();
+        Problem(file, "does not load (the game cannot start without it)" +
+                          (logged.empty() ? "" : ":\n    " + logged));
+    } else if (!prefab->Root().GetComponentInChildren<game::SplashScreen>(true)) {
+        Problem(file, "carries no SplashScreen (nothing would load the main scene)");
     }
 }
 
@@ -382,6 +400,7 @@ void Checker::Run() {
     LevelAsset();
     PartSettings();
     Scenes();
+    Splash();
     Sounds();
     Fonts();
 }

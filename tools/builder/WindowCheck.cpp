@@ -10,7 +10,9 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
+#include "game/ui/windows/BaseEndLevelWindow.h"
 #include "game/ui/windows/BaseWindow.h"
+#include "game/ui/windows/WindowManager.h"
 #include "game/ui/windows/WindowType.h"
 #include "tools/builder/HudAssets.h"
 #include "tools/builder/ResourceScope.h"
@@ -86,7 +88,18 @@ class WindowChecker {
                 Problem(file, "its root carries no window");
                 continue;
             }
+            if (!game::WindowTypeFromName(game::WindowTypeName(window->WindowType()))) {
+                Problem(file, "windowType " +
+                                  std::to_string(static_cast<std::int64_t>(window->WindowType())) +
+                                  " is not a window type");
+                continue;
+            }
             assetsByType[window->WindowType()].push_back(file);
+            if (const auto end = prefab->Root().GetComponent<game::BaseEndLevelWindow>();
+                end && (!end->claimButton || !end->claimButton->button)) {
+                Problem(file, std::string(end->claimButton ? "claimButton.button" : "claimButton") +
+                                  " is not set: the window could not be closed");
+            }
             const std::string expected = std::string(WINDOWS_FOLDER) + "/" +
                                          std::string(game::WindowTypeName(window->WindowType()));
             if (path != expected) {
@@ -180,6 +193,24 @@ class WindowChecker {
 };
 
 }  // namespace
+
+void CheckWindowList(const game::WindowManager& manager, const std::string& file,
+                     std::vector<std::string>& problems) {
+    std::set<game::WindowType> listed;
+    for (const auto& prefab : manager.windowsPrefabs) {
+        if (const auto window =
+                prefab ? prefab->Root().GetComponent<game::BaseWindow>() : nullptr) {
+            listed.insert(window->WindowType());
+        }
+    }
+    for (const auto type : SHOWN_TYPES) {
+        if (!listed.contains(type)) {
+            problems.push_back(file + ": WindowManager.windowsPrefabs has no " +
+                               std::string(game::WindowTypeName(type)) +
+                               " window: the game stops when it opens one");
+        }
+    }
+}
 
 int CheckWindowAssets(const std::filesystem::path& contentDir, std::vector<std::string>& problems) {
     return WindowChecker(contentDir, problems).Run();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,12 @@
 namespace game {
 
 void BaseEndLevelWindow::Awake() {
+    // Without its claim button the window cannot be closed and the game cannot go on.
+    if (!claimButton || !claimButton->button) {
+        throw engine::ContentError("the window " + Owner().Name() + ": " +
+                                   (claimButton ? "claimButton.button" : "claimButton") +
+                                   " is not set");
+    }
     claimButton->button->onClick.Add([self = engine::HandleOf(this)] {
         if (self) {
             self->Claim();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetExtensions.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/board/TouchManager.h"
@@ -32,9 +35,39 @@ engine::Handle<T> InstantiateUnder(const std::shared_ptr<engine::Prefab>& prefab
     return component;
 }
 
+// "the scene Main": where the window list comes from, for messages.
+std::string SceneOf(const engine::SceneObject& object) {
+    const engine::Scene* scene = object.GetScene();
+    return scene ? "the scene " + scene->Name() : "the object " + object.Name();
+}
+
 }  // namespace
 
+void WindowManager::CheckWindowsPrefabs() const {
+    for (size_t i = 0; i < windowsPrefabs.size(); ++i) {
+        const auto& prefab = windowsPrefabs[i];
+        if (!prefab) {
+            continue;  // a missing asset was reported when the scene loaded
+        }
+        const std::string file = prefab->ResourcePath() + engine::PREFAB_EXTENSION;
+        const auto window = prefab->Root().GetComponent<BaseWindow>();
+        if (!window) {
+            throw engine::ContentError(file + ": its root carries no window (" + SceneOf(Owner()) +
+                                       ", WindowManager.windowsPrefabs[" + std::to_string(i) +
+                                       "])");
+        }
+        if (!WindowTypeFromName(WindowTypeName(window->WindowType()))) {
+            throw engine::ContentError(
+                file + ": windowType " +
+                std::to_string(static_cast<std::int64_t>(window->WindowType())) +
+                " is not a window type");
+        }
+    }
+}
+
 void WindowManager::Awake() {
+    // The game waits on the windows it opens: a window it cannot tell apart stops it.
+    CheckWindowsPrefabs();
     debugSubscription =
         engine::Subscription<>(TouchManager::OnDebug, [this] { TouchManagerOnDebug(); });
     activeWindows.clear();
@@ -78,7 +111,12 @@ void WindowManager::ShowWindow(WindowType windowType, std::shared_ptr<BaseWindow
             break;
         }
     }
-    if (!asset || FindActive(windowType)) {
+    if (!asset) {
+        // The game would wait for this window for ever.
+        throw engine::ContentError(SceneOf(Owner()) + ": WindowManager.windowsPrefabs has no " +
+                                   std::string(WindowTypeName(windowType)) + " window");
+    }
+    if (FindActive(windowType)) {
         return;
     }
     engine::Handle<engine::SceneObject> object =

@@ -83,6 +83,8 @@ class WindowManager : public Singleton<WindowManager> {
     void OnDestroy() override;
 
   private:
+    // Throws engine::ContentError for a listed asset that is no window or of no known type.
+    void CheckWindowsPrefabs() const;
     engine::Handle<BaseWindow> FindActive(WindowType windowType) const;
     void Forget(const engine::Handle<BaseWindow>& window);
 
