@@ -104,9 +104,9 @@ void Engine::Step(float deltaTime) {
     time.unscaledTime += deltaTime;
     time.time += time.deltaTime;
 
-    for (auto& system : systems) {
-        DispatchSystem(*system, "FrameBegin", [&] { system->FrameBegin(); });
-    }
+    // Systems added during the step (a lazy Current() in a hook) join at the next one.
+    const size_t systemCount = systems.size();
+    StepSystems(systemCount, "FrameBegin", &EngineSystem::FrameBegin);
 
     // Update phase. Components enabled from here on wait for the next frame.
     const size_t updateCount = registry.size();
@@ -134,9 +134,7 @@ void Engine::Step(float deltaTime) {
 
     ResumeRoutines();
 
-    for (auto& system : systems) {
-        DispatchSystem(*system, "AfterRoutines", [&] { system->AfterRoutines(); });
-    }
+    StepSystems(systemCount, "AfterRoutines", &EngineSystem::AfterRoutines);
 
     const size_t lateCount = std::min(updateCount, registry.size());
     for (size_t i = 0; i < lateCount; ++i) {
@@ -146,9 +144,7 @@ void Engine::Step(float deltaTime) {
         }
     }
 
-    for (auto& system : systems) {
-        DispatchSystem(*system, "AfterLateUpdate", [&] { system->AfterLateUpdate(); });
-    }
+    StepSystems(systemCount, "AfterLateUpdate", &EngineSystem::AfterLateUpdate);
 
     // End of frame: destruction asked for during the frame (and during this pass).
     for (int pass = 0; pass < 64 && (!objectsToDestroy.empty() || !componentsToDestroy.empty());
@@ -180,8 +176,14 @@ void Engine::Step(float deltaTime) {
         return false;
     });
 
-    for (auto& system : systems) {
-        DispatchSystem(*system, "FrameEnd", [&] { system->FrameEnd(); });
+    StepSystems(systemCount, "FrameEnd", &EngineSystem::FrameEnd);
+}
+
+void Engine::StepSystems(size_t count, std::string_view hook, void (EngineSystem::*call)()) {
+    // By index: a hook may add systems, which moves the list.
+    for (size_t i = 0; i < count && i < systems.size(); ++i) {
+        EngineSystem& system = *systems[i];
+        DispatchSystem(system, hook, [&] { (system.*call)(); });
     }
 }
 

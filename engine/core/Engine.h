@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -87,7 +88,8 @@ class Engine {
     template <class T>
     Handle<T> FindObjectOfType(bool includeInactive = false) const;
 
-    // Systems are stepped in the order they were added.
+    // Systems are stepped in the order they were added; one added during a step (from a
+    // hook or a component) takes part from the next step on.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T>
     T* GetSystem() const;
@@ -130,6 +132,8 @@ class Engine {
     // Runs one step of the routine; false when it has finished.
     bool ResumeEntry(RoutineEntry& entry);
     void CompactRegistry();
+    // One hook of the first count systems.
+    void StepSystems(size_t count, std::string_view hook, void (EngineSystem::*call)());
 
     TimeState time;
     std::vector<std::unique_ptr<Scene>> scenes;
