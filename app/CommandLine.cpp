@@ -9,6 +9,21 @@
 #include "engine/assets/Resources.h"
 
 namespace app {
+namespace {
+
+constexpr const char* HELP_FOOTER = R"(Keys:
+  drag a part      move it along its row or column (the mouse or a touch)
+  F9               the debug window (development builds only)
+  F8               --scene: take the screenshot series
+
+Player data: $XDG_DATA_HOME/piecewise, or ~/.local/share/piecewise (--data-dir overrides).
+
+Exit status:
+  0  done; with --autoplay, every level was won
+  1  a level was not won, the content is broken, or the game could not start
+  2  the command line is wrong)";
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App cli{"Piecewise: a 3D slide puzzle"};
@@ -18,7 +33,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     });
     cli.add_flag("--headless", options.headless, "no window, no audio device, fixed time steps");
     cli.add_option("--autoplay", options.autoplay, "a solver plays N levels and prints them")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, 1000000));
     cli.add_option("--data-dir", options.dataDir, "where the player's data is kept");
     cli.add_option("--content-dir", options.contentDir, "the content root")
         ->check(CLI::ExistingDirectory);
@@ -45,6 +60,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                    "base address of the analytics collector, over the build setting");
     cli.add_option("--scene", options.scene, "open a demo scene instead of the game")
         ->check(CLI::IsMember(DemoSceneNames()));
+    cli.footer(HELP_FOOTER);
     view->needs(out);
     out->needs(view);
     sizeOption->needs(view);
@@ -68,7 +84,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
             throw CLI::ValidationError("--scene", "a demo scene has no levels to autoplay");
         }
     } catch (const CLI::ParseError& error) {
-        return cli.exit(error);
+        // --help and --version end here too, successfully; every misuse is one status.
+        return cli.exit(error) == 0 ? 0 : USAGE_ERROR;
     }
     if (options.autoplay > 0 && !options.windowed) {
         options.headless = true;

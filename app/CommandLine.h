@@ -37,6 +37,9 @@ struct Options {
     std::string scene;
 };
 
+// The exit status of a command line the game cannot take.
+constexpr int USAGE_ERROR = 2;
+
 // Parses the command line. On --help or an error it prints and returns the exit status.
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
 
