@@ -8,7 +8,8 @@ mkdir -p "$scratch"
 cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log"
 prefix="$scratch/prefix"
 for f in bin/piecewise share/piecewise/content/Scenes/Main.scene.json \
-         share/applications/piecewise.desktop share/icons/hicolor/96x96/apps/piecewise.png; do
+         share/applications/piecewise.desktop share/icons/hicolor/96x96/apps/piecewise.png \
+         share/man/man6/piecewise.6.gz share/doc/piecewise/copyright share/doc/piecewise/changelog.gz; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 [ ! -e "$prefix/share/piecewise/content/sources" ] || { echo "voxel sources installed"; exit 1; }
