@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "SourcePaths.h"
 #include "engine/render/Font.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/GpuTexture.h"

@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "SourcePaths.h"
 #include "engine/assets/AssetReferences.h"
 #include "engine/assets/ResourcePath.h"
 #include "engine/core/Log.h"

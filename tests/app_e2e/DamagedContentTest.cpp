@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SourcePaths.h"
 #include "support/CaseName.h"
 #include "support/DamagedFiles.h"
 

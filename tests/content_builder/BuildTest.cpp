@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "BuilderFixture.h"
+#include "SourcePaths.h"
 #include "tools/builder/Check.h"
 
 namespace content::builder::test {

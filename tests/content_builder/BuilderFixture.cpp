@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include <unistd.h>
+#include "SourcePaths.h"
 
 namespace content::builder::test {
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "BuilderFixture.h"
+#include "SourcePaths.h"
 #include "tools/builder/Check.h"
 
 namespace content::builder::test {

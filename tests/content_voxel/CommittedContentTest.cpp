@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "SourcePaths.h"
 #include "tools/content/Catalogue.h"
 #include "tools/content/ChunkModel.h"
 #include "tools/content/ContentError.h"

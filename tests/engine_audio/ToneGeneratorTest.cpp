@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "SourcePaths.h"
 #include "engine/audio/ToneGenerator.h"
 #include "engine_audio/TestFolder.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "SourcePaths.h"
 #include "engine/render/Font.h"
 #include "support/LogCapture.h"
 

@@ -9,6 +9,7 @@
 
 // After the engine headers, which configure glm.
 #include <glm/gtc/matrix_transform.hpp>
+#include "SourcePaths.h"
 
 namespace engine::test {
 namespace {

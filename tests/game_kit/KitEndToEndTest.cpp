@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SourcePaths.h"
 #include "tests/game_kit/KitProcess.h"
 
 #if defined(PW_CONFIG_SERVER_BIN) && defined(PW_GAME_BIN)

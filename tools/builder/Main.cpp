@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "SourcePaths.h"
 #include "tools/builder/Authoring.h"
 #include "tools/builder/Build.h"
 #include "tools/builder/Check.h"

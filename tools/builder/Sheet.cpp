@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SourcePaths.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "SourcePaths.h"
 #include "tools/content/Catalogue.h"
 #include "tools/content/ContentError.h"
 #include "tools/content/preview/ContactSheet.h"
