@@ -16,6 +16,7 @@
 #include "game/common/Extentions.h"
 #include "game/flow/services/AbTestController.h"
 #include "game/flow/services/TavKitController.h"
+#include "game/kit/RemoteConfigRanges.h"
 #include "game/levels/DecimalText.h"
 
 namespace game {
@@ -310,9 +311,26 @@ void Generator::ChangeGenerator(int index) {
     AbTestController::SetPregeneratedLevelPaths(testStringsForPregenerated[chosen]);
 }
 
+std::vector<std::string> Generator::ContentProblems() const {
+    std::vector<std::string> problems;
+    const RemoteNumberRange& range = remote_range::LEVELS_BETWEEN_BONUS_LEVEL;
+    if (!range.Holds(levelsCountForBonus)) {
+        problems.push_back("levelsCountForBonus of " + std::to_string(levelsCountForBonus) +
+                           " is outside " + std::to_string(range.min) + ".." +
+                           std::to_string(range.max));
+    }
+    return problems;
+}
+
 int Generator::LevelsCountForBonus() const {
-    return CustomDebug::IsReleaseBuild ? TavKitController::LevelsBetweenBonusLevel()
-                                       : levelsCountForBonus;
+    if (CustomDebug::IsReleaseBuild) {
+        return TavKitController::LevelsBetweenBonusLevel();
+    }
+    // The progress bar makes a marker per level of the interval: a huge one never finishes.
+    if (const auto problems = ContentProblems(); !problems.empty()) {
+        throw engine::ContentError("catalogue " + FileName() + ": " + problems.front());
+    }
+    return levelsCountForBonus;
 }
 
 bool Generator::IsNeedBonusLevel() const {

@@ -70,6 +70,9 @@ class Generator : public engine::SettingsAsset {
 
     // Release build: the remote value; development build: levelsCountForBonus.
     int LevelsCountForBonus() const;
+    // The catalogue's own numbers that would stop the game, each naming its field (the bonus
+    // interval takes the range of the remote value it stands in for).
+    std::vector<std::string> ContentProblems() const;
     bool IsNeedBonusLevel() const;
     void SetIsNeedBonusLevel(bool value);
     // The groups without the chunks remote configuration disables.

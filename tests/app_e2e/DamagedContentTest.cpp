@@ -181,6 +181,11 @@ const std::vector<DamageCase>& Cases() {
          })},
         {"splash screen missing", "SplashScreen/SplashScreen.prefab.json", Remove},
         {"splash screen truncated", "SplashScreen/SplashScreen.prefab.json", Truncate(0.5)},
+#ifndef PW_RELEASE_BUILD
+        // Only a development build reads the catalogue's interval (the shipped one the remote).
+        {"catalogue bonus interval far too large", "Generator.asset.json",
+         Replace("\"levelsCountForBonus\": 5", "\"levelsCountForBonus\": 2147483647")},
+#endif
     };
     return cases;
 }

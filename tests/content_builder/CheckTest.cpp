@@ -243,6 +243,61 @@ const CommittedSpoiler COMMITTED_SPOILERS[] = {
          });
      },
      {"Level.prefab.json", "xDistanceBetweenParts", "outside"}},
+    // Faults that stopped the game while the check said "no problems".
+    {"BonusIntervalPastItsRangeInTheShippedConfiguration",
+     "tavkit_pcwpzle_1.0.0.json",
+     [](const fs::path& f) {
+         EditJson(f, [](Json& j) { j["game_settings"]["levels_between_bonus_level"] = 100000; });
+     },
+     {"tavkit_pcwpzle_1.0.0.json", "levels_between_bonus_level", "0 to 50"}},
+    {"BonusIntervalPastItsRangeInTheCatalogue",
+     "Generator.asset.json",
+     [](const fs::path& f) {
+         EditJson(f, [](Json& j) { j["fields"]["levelsCountForBonus"] = 2147483647; });
+     },
+     {"Generator.asset.json", "levelsCountForBonus of 2147483647 is outside 0..50"}},
+    {"SplashAssetMissing",
+     "SplashScreen/SplashScreen.prefab.json",
+     [](const fs::path& f) { fs::remove(f); },
+     {"SplashScreen/SplashScreen.prefab.json", "does not load"}},
+    {"SplashAssetTruncated",
+     "SplashScreen/SplashScreen.prefab.json",
+     [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); },
+     {"SplashScreen/SplashScreen.prefab.json", "does not load", "invalid JSON"}},
+    {"WinWindowWithoutItsClaimButton",
+     "Windows/WinScreen.prefab.json",
+     [](const fs::path& f) { EditJson(f, [](Json& j) { WindowFields(j).erase("claimButton"); }); },
+     {"Windows/WinScreen.prefab.json", "claimButton is not set"}},
+    {"WindowOfNoKnownType",
+     "Windows/WinScreen.prefab.json",
+     [](const fs::path& f) {
+         EditJson(f, [](Json& j) { WindowFields(j)["windowType"] = 2147483647; });
+     },
+     {"Windows/WinScreen.prefab.json", "windowType 2147483647 is not a window type"}},
+    {"WindowListEmpty",
+     "Scenes/Main.scene.json",
+     [](const fs::path& f) {
+         EditJson(f, [](Json& j) {
+             std::function<void(Json&)> visit = [&](Json& object) {
+                 if (object.contains("components")) {
+                     for (auto& component : object["components"]) {
+                         if (component.value("type", "") == "WindowManager") {
+                             component["fields"]["windowsPrefabs"] = Json::array();
+                         }
+                     }
+                 }
+                 if (object.contains("children")) {
+                     for (auto& child : object["children"]) {
+                         visit(child);
+                     }
+                 }
+             };
+             for (auto& root : j["roots"]) {
+                 visit(root);
+             }
+         });
+     },
+     {"Scenes/Main.scene.json", "WindowManager.windowsPrefabs has no WinScreen window"}},
 };
 
 class CommittedCheckTest : public ::testing::TestWithParam<CommittedSpoiler> {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 #include "game/board/ObjectPartSettings.h"
 #include "game/flow/splash/SplashScreen.h"
 #include "game/flow/splash/SplashScreenController.h"
+#include "game/kit/RemoteConfig.h"
 #include "game/levels/Generator.h"
 #include "game/levels/LevelManager.h"
 #include "game/ui/windows/WindowManager.h"
@@ -66,6 +68,7 @@ class Checker {
     // level manager and its assets.
     void Scenes();
     void Splash();
+    void ShippedConfiguration();
     void Sounds();
     void Fonts();
 
@@ -345,6 +348,25 @@ void Checker::Splash() {
     }
 }
 
+// The remote configuration shipped with the game (tavkit_<key>.json at the root), read as
+// the kit reads it: a value out of its range makes the kit refuse the whole copy.
+void Checker::ShippedConfiguration() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Resources::Root(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !name.starts_with("tavkit_") || !name.ends_with(".json")) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        std::string error;
+        if (!game::RemoteConfig::Parse(text, error)) {
+            Problem(name, "the kit refuses this configuration: " + error);
+        }
+    }
+}
+
 void Checker::Sounds() {
     std::error_code ec;
     const std::filesystem::path folder = engine::Resources::Root() / "Sounds";
@@ -393,6 +415,9 @@ void Checker::Run() {
         Problem(catalogueFile, "the catalogue does not load:\n    " + log.Take());
     } else {
         generator->Initialize();
+        for (const std::string& problem : generator->ContentProblems()) {
+            Problem(catalogueFile, problem);
+        }
         Paths();
         Groups();
         Framing();
@@ -401,6 +426,7 @@ void Checker::Run() {
     PartSettings();
     Scenes();
     Splash();
+    ShippedConfiguration();
     Sounds();
     Fonts();
 }
