@@ -212,6 +212,10 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, MAX_CONNECT_MS));
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        // The trusted certificates come from one bundle file (the system's, or SSL_CERT_FILE):
+        // curl keeps a store loaded from a file for the next handshakes, not one that also
+        // looks in a folder (Debian's libcurl adds /etc/ssl/certs, the same certificates).
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, CA_CACHE_SECONDS);
         if (!caFile.empty()) {
             curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
