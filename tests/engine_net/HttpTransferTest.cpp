@@ -7,10 +7,12 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
 #include "engine_net/LocalServer.h"
@@ -101,6 +103,12 @@ class ServedTest : public ::testing::Test {
             server.Hold();
             response.set_content("late", "text/plain");
         });
+        routes.Get("/headers", [this](const httplib::Request& request, auto& response) {
+            ++headersSeen;
+            response.set_content(
+                request.get_header_value("X-Test") + "|" + request.get_header_value("User-Agent"),
+                "text/plain");
+        });
         ASSERT_TRUE(server.Start());
     }
 
@@ -113,7 +121,66 @@ class ServedTest : public ::testing::Test {
 
     net_test::LocalServer server;
     engine::HttpClient client;
+    std::atomic<int> headersSeen{0};
 };
+
+struct HeaderCase {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* answer;  // nullptr when the request is refused
+};
+
+class HeaderTest : public ServedTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+// Header lines go out as given; one that could add another header or a second request is
+// refused before anything is sent.
+TEST_P(HeaderTest, GoOutAsGivenOrAreRefused) {
+    auto request = Get(server.Url("/headers"));
+    request.headers = GetParam().lines;
+    const HttpResult result = Fetch(request);
+    if (GetParam().answer) {
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.body, GetParam().answer);
+    } else {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.error.find("malformed request header"), std::string::npos) << result.error;
+        EXPECT_EQ(headersSeen, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderTest,
+    ::testing::Values(HeaderCase{"plain", {"X-Test: one"}, "one|Piecewise"},
+                      HeaderCase{"ownAgent", {"user-agent: Bot/1", "X-Test:two"}, "two|Bot/1"},
+                      HeaderCase{"carriageReturn", {"X-Test: a\r\nX-Evil: b"}, nullptr},
+                      HeaderCase{"lineFeed", {"X-Test: a\nGET /hold HTTP/1.1"}, nullptr},
+                      HeaderCase{"nul", {std::string("X-Test: a\0b", 11)}, nullptr},
+                      HeaderCase{"noColon", {"X-Test"}, nullptr},
+                      HeaderCase{"noName", {": x"}, nullptr},
+                      HeaderCase{"spaceInName", {"X Test: x"}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The usual proxy variables are honoured.
+TEST_F(ServedTest, RequestsGoThroughTheProxyTheEnvironmentNames) {
+    net_test::LocalServer proxy;
+    std::mutex seen;
+    std::string target;
+    proxy.routes.Get(".*", [&](const httplib::Request& request, auto& response) {
+        std::lock_guard lock(seen);
+        target = request.target;
+        response.set_content("from the proxy", "text/plain");
+    });
+    ASSERT_TRUE(proxy.Start());
+    net_test::ScopedEnv named("http_proxy", proxy.Url(""));
+    net_test::ScopedEnv noneBypassed("no_proxy", "");
+    net_test::ScopedEnv noneBypassedUpper("NO_PROXY", "");
+    const HttpResult result = Fetch(Get("http://example.invalid/config?x=1"));
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.body, "from the proxy");
+    std::lock_guard lock(seen);
+    EXPECT_EQ(target, "http://example.invalid/config?x=1");
+}
 
 struct RedirectCase {
     const char* name;
