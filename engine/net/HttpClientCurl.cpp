@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "engine/net/HttpClient.h"
@@ -337,9 +338,17 @@ struct HttpClient::Impl {
         for (const auto& [id, transfer] : transfers) {
             until = std::min(until, transfer->deadline);
         }
+        // Whole milliseconds, rounded down: a paced frame must not wait past its mark (a
+        // millisecond too many each frame adds up to seconds of lag). The part of a
+        // millisecond that is left is slept, not polled in a loop.
+        const auto ms = std::chrono::floor<std::chrono::milliseconds>(until - Clock::now());
+        if (ms.count() <= 0) {
+            std::this_thread::sleep_until(until);
+            return;
+        }
         // curl shortens the wait to its own next timer.
-        const long ms = std::max(0L, MillisecondsUntil(until));
-        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(std::min(ms, 1L << 30)), nullptr);
+        curl_multi_poll(multi.get(), nullptr, 0,
+                        static_cast<int>(std::min<std::int64_t>(ms.count(), 1 << 30)), nullptr);
     }
 };
 
