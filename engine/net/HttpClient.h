@@ -48,8 +48,9 @@ struct HttpTicket {
 //
 // Pacing: a headless run steps game time far faster than real time. With pacing on, a frame
 // that ends while a request is in flight waits (on the transfers' sockets, not in a busy
-// loop) until the real time since the previous frame has caught up with the frame's step, so
-// a service gets its real seconds before a game-time deadline passes.
+// loop) until the real clock has caught up with the game's, so a service gets its real
+// seconds before a game-time deadline passes. A frame that ended late is made up by shorter
+// waits after it (up to a quarter of a second), so late wake-ups do not add up to lag.
 class HttpClient : public EngineSystem {
   public:
     HttpClient();

@@ -30,6 +30,9 @@ constexpr long MAX_CONNECTIONS = 4;
 // Like a browser, a connection that cannot be made in this time is given up even when the
 // whole transfer may take longer.
 constexpr long MAX_CONNECT_MS = 10'000;
+// How far behind the real clock a paced game may be before it lets the lag go rather than
+// race to make it up.
+constexpr auto MAX_CATCH_UP = std::chrono::milliseconds(250);
 // The loaded certificate store is kept this long for later handshakes.
 constexpr long CA_CACHE_SECONDS = 24 * 3600;
 
@@ -127,8 +130,8 @@ struct HttpClient::Impl {
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // in flight, by id
     HttpCompletionQueue finished;
     std::uint64_t lastId = 0;
-    Clock::time_point lastFrameEnd = Clock::now();
-    std::string caFile;  // SSL_CERT_FILE, read once
+    Clock::time_point paceMark = Clock::now();  // the real time the game's time matches
+    std::string caFile;                         // SSL_CERT_FILE, read once
     std::string setupError;
 
     Impl() {
@@ -414,15 +417,23 @@ void HttpClient::FrameBegin() {
 }
 
 void HttpClient::FrameEnd() {
-    const auto step = std::chrono::duration<double>(Time::UnscaledDeltaTime());
-    const auto target = impl->lastFrameEnd + std::chrono::duration_cast<Clock::duration>(step);
-    if (paceToRealTime) {
+    const auto step = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(Time::UnscaledDeltaTime()));
+    const bool pacing = paceToRealTime && InFlight() > 0;
+    if (pacing) {
+        // Measured from the real time that matches the game's, not from the last frame's
+        // end: a frame that ends late (a slow frame, a late wake-up on a busy machine) is made
+        // up by the next ones waiting less, so the lag does not add up frame after frame.
+        const auto target = impl->paceMark + step;
         for (auto now = Clock::now(); now < target && InFlight() > 0; now = Clock::now()) {
             Pump(std::chrono::duration<double>(target - now).count());
         }
+        impl->paceMark = std::max(target, Clock::now() - MAX_CATCH_UP);
     }
     Pump();
-    impl->lastFrameEnd = Clock::now();
+    if (!pacing) {
+        impl->paceMark = Clock::now();
+    }
 }
 
 }  // namespace engine
