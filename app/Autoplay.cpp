@@ -162,8 +162,14 @@ bool Autoplayer::AnswerWindows() {
     if (!manager || game::TouchManager::IsInputDisabled()) {
         return false;
     }
-    // A player waits for an advertisement to end rather than tapping on it.
-    if (engine.FindObjectOfType<game::HouseAdOverlay>()) {
+    // A player waits for an advertisement to end rather than tapping on it, and closes it
+    // once it offers its close button (in a window it does not close by itself).
+    if (auto overlay = engine.FindObjectOfType<game::HouseAdOverlay>()) {
+        const auto close = overlay->CloseButton();
+        if (overlay->CanClose() && close && close->Owner().ActiveInHierarchy()) {
+            Click(*close, "close ad");
+            return true;
+        }
         return false;
     }
     auto usable = [](const engine::Handle<engine::Button>& button) {
@@ -288,7 +294,7 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
             engine::InputSystem::Inject().PointerMove(
                 engine::Vector2(camera->WorldToScreenPoint(pointer)));
             Frame();
-            if (elapsed > LEVEL_TIME_LIMIT) {
+            if (elapsed > LEVEL_TIME_LIMIT || engine.QuitRequested()) {
                 return false;
             }
         }
@@ -330,7 +336,7 @@ AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {
     const bool swaps =
         game::AbTestController::IsDiagonalControl() || game::AbTestController::IsFixedControl();
     const int limit = 64;
-    while (level && !level->IsLevelEnded()) {
+    while (level && !level->IsLevelEnded() && !engine.QuitRequested()) {
         if (!StepUntil([&] { return !level || level->MovedObjectParts().empty(); }, 30.0f)) {
             result.failure = "parts kept travelling";
             break;

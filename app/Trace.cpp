@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/haptics/Haptics.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/services/TavKitController.h"
 #include "game/flow/splash/SplashScreen.h"
 #include "game/levels/LevelManager.h"
@@ -52,11 +53,16 @@ Trace::Trace(engine::Engine& engine, std::FILE* out) : engine(engine), out(out) 
                           canRevive ? " revive" : "", percent);
             Line("level", details);
         });
+    touched =
+        engine::Subscription<>(game::GameManager::OnFirstTouch, [this] { Line("touch", "board"); });
     coins = engine::Subscription<int>(game::ProgressManager::OnCoinsCountChanged,
                                       [this](int total) { Line("coins", std::to_string(total)); });
     ads = engine::Subscription<std::string, std::string>(
         game::TavKitController::OnAdvertisementRequested,
         [this](const std::string& kind, const std::string& place) { Line(kind, place); });
+    adShown = engine::Subscription<std::string>(
+        game::TavKitController::OnInterstitialShown,
+        [this](const std::string& place) { Line("ad", "shown " + place); });
     claimed = engine::Subscription<game::WindowType, int>(
         game::BaseEndLevelWindow::OnClaimClicked, [this](game::WindowType type, int coinsCount) {
             Line("claim",

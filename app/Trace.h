@@ -19,8 +19,9 @@ namespace app {
 
 // Prints what a run goes through, one line each, as "trace <seconds> <what> <details>" with
 // the simulated time: windows shown and hidden, the bars sliding, level events, coins,
-// advertisement requests, haptics and the kit's start. Events are caught as they are raised;
-// the open windows, bars, haptics and the kit are looked at after every frame.
+// advertisement requests and the interstitials shown, haptics, the player's first touch on a level
+// and the kit's start. Events are caught as they are raised; the open windows, bars, haptics and
+// the kit are looked at after every frame.
 class Trace {
   public:
     Trace(engine::Engine& engine, std::FILE* out);
@@ -55,9 +56,11 @@ class Trace {
     engine::Subscription<> created;
     engine::Subscription<game::ChunkType> initialized;
     engine::Subscription<> started;
+    engine::Subscription<> touched;
     engine::Subscription<bool, game::ChunkType, int, bool, float> ended;
     engine::Subscription<int> coins;
     engine::Subscription<std::string, std::string> ads;
+    engine::Subscription<std::string> adShown;
     engine::Subscription<game::WindowType, int> claimed;
     engine::Subscription<> splashLoaded;
     engine::Subscription<> splashHidden;

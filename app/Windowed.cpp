@@ -37,8 +37,16 @@ int RunWindowed(const Options& options) {
         // The solver plays in the window: each step is drawn and heard.
         // Held to the real clock, so that it looks and sounds as it plays.
         auto next = std::chrono::steady_clock::now();
-        return PlayLevels(session.Engine(), options, [&window, &next](float step) {
-            window->PumpEvents();
+        engine::Engine& engine = session.Engine();
+        return PlayLevels(engine, options, [&window, &next, &engine](float step) {
+            // A closed window or a signal (SDL turns SIGINT and SIGTERM into a quit) ends
+            // the run wherever the solver is waiting.
+            if (!window->PumpEvents()) {
+                if (!engine.QuitRequested()) {
+                    engine.RequestQuit(1, "autoplay stopped: the window was closed");
+                }
+                return;
+            }
             window->Frame(step);
             next += std::chrono::microseconds(static_cast<long long>(step * 1e6f));
             std::this_thread::sleep_until(next);

@@ -115,6 +115,17 @@ void Level::Initialize(BaseLevelInfo& baseLevelInfo) {
         }
     }
 
+    // Presses pick a part by its slot's cell, not by its mesh: a thin part is grabbed as
+    // easily as any.
+    partsScale = currentChunk->ObjectParentTransform()
+                     ? currentChunk->ObjectParentTransform()->LossyScale()
+                     : engine::Vector3(1.0f);
+    for (size_t i = 0; i < currentObjectParts.size(); ++i) {
+        for (int j = 0; j < currentObjectParts[i].Count(); ++j) {
+            FitPressArea(static_cast<int>(i), j);
+        }
+    }
+
     scaleTweenByPart.clear();
     SetCurrentLevelState(LevelState::Show);
 

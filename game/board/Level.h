@@ -44,6 +44,9 @@ class Level : public BaseLevel {
         OnBackgroundChanged;
     // After every row or column move (not after a diagonal swap).
     static inline engine::Event<> OnObjectPlaceChanged;
+    // A part of a level was pressed (by the pointer, a key or a pad): the player has touched
+    // the board.
+    static inline engine::Event<> OnPartPressed;
 
     // Offset of index k in a line of n slots, in gaps: k - (n - 1) / 2.
     static float SlotOffset(int k, int n);
@@ -80,6 +83,12 @@ class Level : public BaseLevel {
 
     engine::Routine StartFinishAnimation();
     engine::Routine RotateAnimation();
+
+    // The world rectangle a press picks the part in slot (column, row) by: the slot's cell,
+    // reaching halfway to the neighbouring slots (as far again outwards at the board's
+    // edges), so that the cells tile the board and a thin or small part is as easy to grab
+    // as any. Centre and size on the board plane.
+    void SlotCell(int column, int row, engine::Vector2& center, engine::Vector2& size) const;
 
     // Read access to the board.
     engine::Handle<Chunk> CurrentChunk() const { return currentChunk; }
@@ -127,6 +136,8 @@ class Level : public BaseLevel {
     void SetPartAt(int column, int row, engine::Handle<ObjectPart> part);
     const engine::Vector3& SlotPosition(int column, int row) const;
     bool IsPartLocked(int column, int row) const;
+    // Fits the box collider of the part in the slot to the slot's cell.
+    void FitPressArea(int column, int row);
 
     void TryYMove(ObjectPart& objectPart);
     void TryXMove(ObjectPart& objectPart);
@@ -149,6 +160,8 @@ class Level : public BaseLevel {
     engine::Identity showHideObjectId;
     engine::Identity winTransformObjectId;
     std::vector<engine::Handle<ObjectPart>> movedObjectParts;
+    // World scale of the parts at their full size, taken before the show shrinks them.
+    engine::Vector3 partsScale{1.0f};
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@ float DistanceXY(const engine::Vector3& a, const engine::Vector3& b) {
 }  // namespace
 
 void Level::ObjectPartOnDown(ObjectPart& objectPart) {
+    OnPartPressed.Raise();
     if (!IsLevelEnded() && !objectPart.IsLocked() && currentLevelState == LevelState::Game) {
         ChangeObjectScale(engine::Handle<ObjectPart>(&objectPart), upScaleAnimationInfo,
                           endUpScale);

@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/physics/BoxCollider.h"
 
 #include "engine/tween/Tweens.h"
 #include "game/board/Level.h"
@@ -14,6 +18,63 @@ engine::Handle<ObjectPart> Level::PartAt(int column, int row) const {
 
 void Level::SetPartAt(int column, int row, engine::Handle<ObjectPart> part) {
     currentObjectParts.at(static_cast<size_t>(column)).SetItem(row, std::move(part));
+    FitPressArea(column, row);
+}
+
+void Level::SlotCell(int column, int row, engine::Vector2& center, engine::Vector2& size) const {
+    const engine::Vector3& slot = SlotPosition(column, row);
+    const int columns = static_cast<int>(objectPartsStartPositions.size());
+    const int rows = static_cast<int>(objectPartsStartPositions.at(column).size());
+    // Half the distance to the neighbour on each side; an edge takes its inner half again.
+    auto halves = [](std::optional<float> before, float here, std::optional<float> after) {
+        float low = before ? (here - *before) / 2.0f : -1.0f;
+        float high = after ? (*after - here) / 2.0f : -1.0f;
+        if (low < 0.0f) {
+            low = high;
+        }
+        if (high < 0.0f) {
+            high = low;
+        }
+        return std::pair{std::max(low, 0.0f), std::max(high, 0.0f)};
+    };
+    auto xAt = [&](int c) -> std::optional<float> {
+        if (c < 0 || c >= columns) {
+            return std::nullopt;
+        }
+        const auto& line = objectPartsStartPositions[static_cast<size_t>(c)];
+        return line.at(std::min(static_cast<size_t>(row), line.size() - 1)).x;
+    };
+    auto yAt = [&](int r) -> std::optional<float> {
+        if (r < 0 || r >= rows) {
+            return std::nullopt;
+        }
+        return objectPartsStartPositions[static_cast<size_t>(column)][static_cast<size_t>(r)].y;
+    };
+    const auto [left, right] = halves(xAt(column - 1), slot.x, xAt(column + 1));
+    const auto [below, above] = halves(yAt(row - 1), slot.y, yAt(row + 1));
+    center = {slot.x + (right - left) / 2.0f, slot.y + (above - below) / 2.0f};
+    size = {left + right, below + above};
+}
+
+void Level::FitPressArea(int column, int row) {
+    const engine::Handle<ObjectPart> part = PartAt(column, row);
+    const auto collider = part ? part->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!collider) {
+        return;
+    }
+    engine::Vector2 center;
+    engine::Vector2 size;
+    SlotCell(column, row, center, size);
+    // A single slot has no neighbours: it keeps the box it was made with.
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return;
+    }
+    const engine::Vector3& slot = SlotPosition(column, row);
+    const engine::Vector3 scale = glm::max(glm::abs(partsScale), engine::Vector3(1e-6f));
+    collider->center.x = (center.x - slot.x) / scale.x;
+    collider->center.y = (center.y - slot.y) / scale.y;
+    collider->size.x = size.x / scale.x;
+    collider->size.y = size.y / scale.y;
 }
 
 const engine::Vector3& Level::SlotPosition(int column, int row) const {

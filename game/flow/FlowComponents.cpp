@@ -9,6 +9,7 @@
 #include "game/flow/haptics/HapticController.h"
 #include "game/flow/haptics/HapticsManager.h"
 #include "game/flow/sound/SoundManger.h"
+#include "game/flow/sound/SoundSettingsButton.h"
 #include "game/flow/splash/SplashScreen.h"
 #include "game/flow/splash/SplashScreenController.h"
 #include "game/levels/LevelManager.h"
@@ -52,6 +53,7 @@ void RegisterBindings(engine::EventBindings& bindings) {
 void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>();
     registry.Register<SoundManger>();
+    registry.Register<SoundSettingsButton>();
     registry.Register<HapticsManager>();
     registry.Register<HapticController>();
     registry.Register<CameraScaler>();

@@ -3,15 +3,25 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/settings/StoredSettings.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRaycast.h"
+#include "game/board/Level.h"
+#include "game/common/CustomDebug.h"
 #include "game/flow/services/TavKitApp.h"
 #include "game/flow/services/TavKitController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/ui/menu/BaseGameWindow.h"
+#include "game/ui/menu/BaseMenuWindow.h"
 #include "game/ui/windows/BaseEndLevelWindow.h"
 #include "game/ui/windows/BaseReviveWindow.h"
+#include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/WindowInfos.h"
 #include "game/ui/windows/WindowManager.h"
 
@@ -43,6 +53,13 @@ void GameManager::Awake() {
         });
     gameRestart =
         engine::Subscription<>(BaseGameWindow::OnRestart, [this] { GameWindowOnRestart(); });
+    // Not a handler of the Parts': a pressed part is the player's first touch on the board,
+    // unless the pointer pressed a button of another window over it (the debug window's).
+    partPressed = engine::Subscription<>(Level::OnPartPressed, [this] {
+        if (!engine::Input::GetMouseButtonDown(0) || IsTapOutsideMenuButtons()) {
+            BoardTouched();
+        }
+    });
 }
 
 void GameManager::OnDestroy() {
@@ -53,40 +70,100 @@ void GameManager::OnDestroy() {
     reviveRestart.Reset();
     claimClicked.Reset();
     gameRestart.Reset();
+    partPressed.Reset();
     engine::Tweens::Kill(this);
 }
 
+void GameManager::CloseTestBonusWindow() {
+    if (std::exchange(isTestBonusOpen, false)) {
+        WindowManager::Instance().Hide(WindowType::BonusScreen);
+    }
+}
+
 void GameManager::OnLevelCreated() {
+    CloseTestBonusWindow();
     WindowManager& windows = WindowManager::Instance();
     windows.ShowProgressBar();
     windows.HideCoinBar(false);
-    // The level starts as soon as it is made, often while the last end window is still
-    // hiding: the start waits for the menu, or the menu would open over the game window and
-    // stay there for the whole level.
-    isMenuPending = true;
+    menuState = MenuState::Pending;
     windows.Hide(lastScreenType, [self = engine::HandleOf(this)] {
-        WindowManager::Instance().ShowWindow(WindowType::MenuScreen);
-        if (self) {
-            self->isMenuPending = false;
-            if (std::exchange(self->isStartPending, false)) {
-                self->OnLevelStarted();
-            }
+        if (!self) {
+            WindowManager::Instance().ShowWindow(WindowType::MenuScreen);
+            return;
         }
+        // A touch while the last end window was still hiding: straight to the game window.
+        if (self->menuState == MenuState::Closed) {
+            WindowManager::Instance().ShowWindow(WindowType::GameScreen);
+            return;
+        }
+        self->menuState = MenuState::Open;
+        WindowManager::Instance().ShowWindow(WindowType::MenuScreen);
     });
 }
 
 void GameManager::OnLevelStarted() {
-    if (isMenuPending) {
-        isStartPending = true;
+    // The level starts inside its own initialisation, before the player has seen it: the
+    // menu stays until the player's first touch (BoardTouched).
+}
+
+void GameManager::BoardTouched() {
+    if (menuState != MenuState::Pending && menuState != MenuState::Open) {
         return;
     }
-    WindowManager::Instance().Hide(WindowType::MenuScreen, [] {
-        WindowManager::Instance().ShowWindow(WindowType::GameScreen);
-    });
+    const bool wasOpen = menuState == MenuState::Open;
+    menuState = MenuState::Closed;
+    OnFirstTouch.Raise();
+    if (wasOpen) {
+        WindowManager::Instance().Hide(WindowType::MenuScreen, [] {
+            WindowManager::Instance().ShowWindow(WindowType::GameScreen);
+        });
+    }
+}
+
+void GameManager::ShowTestBonusWindow() {
+    // Only over a level in play: an end window (or another test window) is left alone.
+    const auto levels = engine::Engine::Current().FindObjectOfType<LevelManager>();
+    if (isTestBonusOpen || (levels && levels->IsLevelEnded())) {
+        return;
+    }
+    WindowManager& windows = WindowManager::Instance();
+    for (const auto& window : windows.ActiveWindows()) {
+        if (window && window->WindowType() != WindowType::GameScreen &&
+            window->WindowType() != WindowType::MenuScreen) {
+            return;
+        }
+    }
+    auto info = std::make_shared<EndLevelInfo>();
+    info->coinsCount = TEST_BONUS_COINS;
+    isTestBonusOpen = true;
+    // The coins fly to a bar that is there.
+    windows.ShowCoinBar();
+    windows.ShowWindow(WindowType::BonusScreen, info);
+}
+
+bool GameManager::IsTapOutsideMenuButtons() {
+    const engine::Vector3 at = engine::Input::MousePosition();
+    const engine::Handle<engine::Graphic> hit = engine::UiRaycastTop({at.x, at.y});
+    if (!hit) {
+        return true;
+    }
+    // On the menu but not on one of its buttons (or anything inside one, its icon); a press
+    // on another window (the debug window) is that window's.
+    bool inButton = false;
+    for (engine::SceneObject* object = &hit->Owner(); object; object = object->Parent().Get()) {
+        if (object->GetComponent<engine::Button>()) {
+            inButton = true;
+        }
+        if (object->GetComponent<BaseMenuWindow>()) {
+            return !inButton;
+        }
+    }
+    return false;
 }
 
 void GameManager::OnLevelEnded(bool isCompleted, ChunkType chunkType, int coinsCount,
                                bool canRevive, float percent) {
+    CloseTestBonusWindow();
     WindowManager& windows = WindowManager::Instance();
     windows.ShowCoinBar();
     windows.HideProgressBar(false);
@@ -113,23 +190,56 @@ void GameManager::OnLevelEnded(bool isCompleted, ChunkType chunkType, int coinsC
             if (needShowAds) {
                 const std::string place = isCompleted ? TavKitApp::AD_INTERSTITIAL_LEVEL_COMPLETED
                                                       : TavKitApp::AD_INTERSTITIAL_LEVEL_FAILED;
-                windowInfo->onShowed.Add([place] { TavKitController::ShowInterstitial(place); });
+                windowInfo->onShowed.Add([place] {
+                    if (TavKitController::ShowInterstitial(place)) {
+                        engine::StoredSettings::Current().SetInt(
+                            LAST_INTERSTITIAL_LEVEL,
+                            ProgressManager::Instance().LastCompletedLevel());
+                    }
+                });
             }
             WindowManager::Instance().ShowWindow(screen, windowInfo);
         });
     };
     if (ProgressManager::Instance().LastCompletedLevel() > LEVELS_WITHOUT_ADS) {
-        windows.ShowRateUs([continuation](bool shown) { continuation(!shown); });
+        const bool adDue = IsInterstitialDue();
+        windows.ShowRateUs([continuation, adDue](bool shown) { continuation(!shown && adDue); });
     } else {
         continuation(false);
     }
 }
 
-void GameManager::EndLevelWindowOnClaimClicked(WindowType, int) {
+void GameManager::Visit(engine::FieldVisitor& v) {
+    v.Field("firstLevelWithAds", firstLevelWithAds);
+    v.Field("levelsBetweenAds", levelsBetweenAds);
+}
+
+bool GameManager::IsInterstitialDue() const {
+    // A failed level counts as the one being played.
+    const int level = ProgressManager::Instance().LastCompletedLevel();
+    if (level < firstLevelWithAds) {
+        return false;
+    }
+    const int last = engine::StoredSettings::Current().GetInt(LAST_INTERSTITIAL_LEVEL, 0);
+    return last <= 0 || last > level || level - last >= levelsBetweenAds;
+}
+
+void GameManager::EndLevelWindowOnClaimClicked(WindowType windowType, int) {
+    // The test window's claim only credits its coins: the level goes on.
+    if (isTestBonusOpen && windowType == WindowType::BonusScreen) {
+        CloseTestBonusWindow();
+        WindowManager::Instance().HideCoinBar(false);
+        return;
+    }
     LevelManager::Instance().DestroyAndCreateLevel();
 }
 
 void GameManager::GameWindowOnRestart() {
+    // Once the board is solved the level is won: a restart in the win delay would replace it
+    // before its end is announced, leaving no end window and the bars of the old level.
+    if (LevelManager::Instance().IsLevelEnded()) {
+        return;
+    }
     LevelManager::Instance().DestroyAndCreateLevel();
 }
 
@@ -142,11 +252,14 @@ void GameManager::ReviveWindowOnReborn() {
 }
 
 void GameManager::Update() {
-    // A test hook: devices without a keyboard never trigger it.
-    if (engine::Input::GetKeyDown(engine::KeyCode::W)) {
-        auto info = std::make_shared<EndLevelInfo>();
-        info->coinsCount = TEST_BONUS_COINS;
-        WindowManager::Instance().ShowWindow(WindowType::BonusScreen, info);
+    if ((menuState == MenuState::Pending || menuState == MenuState::Open) &&
+        engine::Input::GetMouseButtonDown(0) && IsTapOutsideMenuButtons()) {
+        BoardTouched();
+    }
+    // A test hook of development builds (every desktop has a keyboard): a bonus window
+    // over the level being played, whose claim credits its coins and closes it.
+    if (!CustomDebug::IsReleaseBuild && engine::Input::GetKeyDown(engine::KeyCode::W)) {
+        ShowTestBonusWindow();
     }
 }
 

@@ -39,7 +39,8 @@ std::vector<TraceLine> Parse(const std::string& text) {
 class WindowSequenceTest : public ::testing::Test {
   protected:
     // Plays `levels` levels on a fresh data folder, then a second of the next level's menu.
-    void Run(const std::string& folder, int levels) {
+    // `completed`: the ordinary levels among them (bonus levels do not count).
+    void Run(const std::string& folder, int levels, int completed = -1) {
         engine::Resources::Reset();
         engine::ComponentRegistry::ResetDefault();
         const char* tmp = std::getenv("PW_TEST_TMP");
@@ -70,7 +71,8 @@ class WindowSequenceTest : public ::testing::Test {
                 session.Engine().Step(STEP);
                 trace.AfterFrame();
             }
-            EXPECT_EQ(engine::StoredSettings::Current().GetInt("last_completed_level", 0), levels);
+            EXPECT_EQ(engine::StoredSettings::Current().GetInt("last_completed_level", 0),
+                      completed < 0 ? levels : completed);
         }
         std::fclose(out);
         traceText.assign(buffer, size);
@@ -102,7 +104,16 @@ TEST_F(WindowSequenceTest, TwoLevelsGoThroughTheirScreensInOrder) {
     at = Find("show MenuScreen", at);
     for (int number = 1; number <= 2; ++number) {
         const std::string n = std::to_string(number);
-        at = Find("show GameScreen", at);
+        // The level starts as it is made, the menu stays open until the first touch on the
+        // board, and that touch opens the game window.
+        const size_t menu = at;
+        const size_t started = Find("level started " + n, Find("level created " + n, 0));
+        const size_t touch = Find("touch board", menu);
+        EXPECT_LT(started, touch) << "level " << n;
+        EXPECT_GT(lines[touch].time, lines[menu].time) << "the menu stays open, level " << n;
+        EXPECT_GT(Find("hide MenuScreen", menu), touch) << "level " << n;
+        const size_t menuHidden = Find("hide MenuScreen", touch);
+        at = Find("show GameScreen", menuHidden);
         const size_t ended = Find("level ended " + n + " won", at);
         // The last part move came before the win delay of the level manager.
         size_t lastMove = ended;
@@ -126,20 +137,22 @@ TEST_F(WindowSequenceTest, TwoLevelsGoThroughTheirScreensInOrder) {
     EXPECT_EQ(traceText.find("RateUs"), std::string::npos);
 }
 
-// The rate prompt at the end of the third level and no interstitial then; the fourth level's
-// end asks for one, right after its win window has shown.
-TEST_F(WindowSequenceTest, RatePromptOnTheThirdEndInterstitialOnTheFourth) {
-    Run("window_sequence_four", 4);
+// The rate prompt at the end of the third level and no interstitial then; the shipped pacing
+// asks for the first one after the sixth level, right after its win window has shown (the
+// bonus level after the fifth comes in between and asks for none).
+TEST_F(WindowSequenceTest, RatePromptOnTheThirdEndFirstInterstitialOnTheSixth) {
+    Run("window_sequence_six", 7, 6);
     const size_t ended3 = Find("level ended 3 won", 0);
     const size_t prompt = Find("show RateUs", ended3);
     const size_t hidden = Find("hide RateUs", prompt);
-    const size_t win3 = Find("show WinScreen", hidden);
-    const size_t ended4 = Find("level ended 4 won", win3);
-    EXPECT_EQ(traceText.substr(0, traceText.find("level ended 4")).find("interstitial"),
-              std::string::npos);
-    const size_t win4 = Find("show WinScreen", ended4);
-    const size_t ad = Find("interstitial ad_interstitial_level_completed", win4);
-    EXPECT_GE(lines[ad].time, lines[win4].time);
+    Find("show WinScreen", hidden);
+    const size_t ended6 = Find("level ended 6 won", hidden);
+    EXPECT_EQ(traceText.substr(0, traceText.find("level ended 6")).find("interstitial"),
+              std::string::npos)
+        << "none before level 6";
+    const size_t win6 = Find("show WinScreen", ended6);
+    const size_t ad = Find("interstitial ad_interstitial_level_completed", win6);
+    EXPECT_GE(lines[ad].time, lines[win6].time);
     EXPECT_EQ(traceText.find("show RateUs"), traceText.rfind("show RateUs"))
         << "the prompt is shown once";
 }

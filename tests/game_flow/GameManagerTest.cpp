@@ -9,13 +9,19 @@
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/EngineSetup.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/board/Level.h"
+#include "game/common/CustomDebug.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/services/TavKitController.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "game/presentation/animation/LocalMoveAnimation.h"
+#include "game/ui/menu/BaseMenuWindow.h"
+#include "game/ui/windows/BaseEndLevelWindow.h"
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/WindowManager.h"
 
@@ -91,11 +97,21 @@ class GameManagerTest : public ::testing::Test {
         return types;
     }
 
-    // A level that was created and started, as the level manager reports it.
+    // The player's press somewhere on the screen, away from any button.
+    void Touch() {
+        engine::InputSystem::Inject().PointerDown({10.0f, 10.0f});
+        Run(0.05f);
+        engine::InputSystem::Inject().PointerUp();
+        Run(0.05f);
+    }
+    // A level that was created and started, as the level manager reports it, and the
+    // player's first touch on it.
     void StartLevel() {
         LevelManager::OnLevelCreated.Raise();
         Run(0.5f);
         LevelManager::OnLevelStarted.Raise();
+        Run(0.5f);
+        Touch();
         Run(0.5f);
     }
     // The level manager has stored the progress before it raises the end.
@@ -117,10 +133,67 @@ class GameManagerTest : public ::testing::Test {
     engine::Subscription<std::string, std::string> ads;
 };
 
-TEST_F(GameManagerTest, TheFirstLevelOpensTheMenuAtOnce) {
+// The level starts inside its own creation; the menu waits for the player's first touch.
+TEST_F(GameManagerTest, TheFirstLevelOpensTheMenuAtOnceAndTheFirstTouchClosesIt) {
+    int touches = 0;
+    engine::Subscription<> touched(GameManager::OnFirstTouch, [&] { ++touches; });
     LevelManager::OnLevelCreated.Raise();
     EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::MenuScreen});
     LevelManager::OnLevelStarted.Raise();
+    Run(5.0f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::MenuScreen});
+    EXPECT_EQ(touches, 0);
+    Touch();
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen});
+    EXPECT_EQ(touches, 1);
+    Touch();
+    Run(0.5f);
+    EXPECT_EQ(touches, 1) << "only the first touch of a level counts";
+}
+
+// A part pressed (by the pointer, a key or a pad) is a touch on the board wherever the UI is.
+TEST_F(GameManagerTest, APressedPartClosesTheMenu) {
+    LevelManager::OnLevelCreated.Raise();
+    LevelManager::OnLevelStarted.Raise();
+    Run(0.5f);
+    Level::OnPartPressed.Raise();
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen});
+}
+
+// A press on one of the menu's buttons (its settings) is the menu's: it stays open.
+TEST_F(GameManagerTest, APressOnAMenuButtonKeepsTheMenu) {
+    auto menu = std::make_unique<engine::SceneObject>("MenuScreen");
+    auto rect = menu->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    menu->AddComponent<BaseMenuWindow>()->windowType = WindowType::MenuScreen;
+    auto button = std::make_unique<engine::SceneObject>("Settings");
+    auto buttonRect = button->AddComponent<engine::RectTransform>();
+    buttonRect->SetSizeDelta({200, 200});
+    buttonRect->SetAnchoredPosition({0, 0});
+    button->AddComponent<engine::UiImage>();
+    button->AddComponent<engine::Button>();
+    menu->AdoptDetachedChild(std::move(button));
+    windows->windowsPrefabs.insert(windows->windowsPrefabs.begin(),
+                                   std::make_shared<engine::Prefab>(std::move(menu)));
+
+    LevelManager::OnLevelCreated.Raise();
+    LevelManager::OnLevelStarted.Raise();
+    Run(0.5f);
+    auto shown = Find(WindowType::MenuScreen);
+    ASSERT_TRUE(shown);
+    auto settings = shown->Owner().Find("Settings")->GetComponent<engine::RectTransform>();
+    settings->UpdateLayoutChain();
+    const engine::Vector2 at = settings->ScreenRect().Center();
+    engine::InputSystem::Inject().PointerDown(at);
+    Run(0.05f);
+    engine::InputSystem::Inject().PointerUp();
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::MenuScreen});
+    Touch();
     Run(0.5f);
     EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen});
 }
@@ -161,6 +234,30 @@ TEST_F(GameManagerTest, LevelThreeOpensRateUsAndNoInterstitialLevelFourAnInterst
     EXPECT_FALSE(Open(WindowType::RateUs)) << "the prompt is shown once in the game's life";
 }
 
+// The shipped pacing: nothing before level 6, then an end at least 3 levels after the one
+// that last showed an advertisement (a request the kit turned down does not count).
+TEST_F(GameManagerTest, InterstitialsWaitForTheirFirstLevelAndKeepTheirLevelsApart) {
+    store->SetInt(WindowManager::IS_RATE_US_SHOWED, 1);
+    flow->firstLevelWithAds = 6;
+    flow->levelsBetweenAds = 3;
+    std::vector<int> askedAfter;
+    for (int level = 4; level <= 12; ++level) {
+        if (level == 8) {
+            // The kit showed the one asked for after level 6.
+            store->SetInt(GameManager::LAST_INTERSTITIAL_LEVEL, 6);
+        }
+        const size_t before = requests.size();
+        StartLevel();
+        WinLevel(level);
+        Run(1.0f);
+        if (requests.size() > before) {
+            askedAfter.push_back(level);
+        }
+    }
+    EXPECT_EQ(askedAfter, (std::vector<int>{6, 7, 9, 10, 11, 12}))
+        << "7 asks again: nothing was shown after 6 then; from 8 on the one of 6 counts";
+}
+
 TEST_F(GameManagerTest, ABonusEndOpensTheBonusWindowClosedAtTheNextLevel) {
     StartLevel();
     WinLevel(1, ChunkType::Bonus);
@@ -190,7 +287,8 @@ TEST_F(GameManagerTest, AFailedLevelWithReviveOpensReviveWithThePercent) {
     EXPECT_EQ(flow->LastScreenType(), WindowType::LoseScreen);
 }
 
-// The level starts in the frame it is made, while the last end window is still hiding.
+// The level starts in the frame it is made, while the last end window is still hiding: the
+// menu opens once it has gone, and stays.
 TEST_F(GameManagerTest, AStartDuringTheEndWindowsHideWaitsForTheMenu) {
     StartLevel();
     WinLevel(1);
@@ -198,24 +296,51 @@ TEST_F(GameManagerTest, AStartDuringTheEndWindowsHideWaitsForTheMenu) {
     LevelManager::OnLevelCreated.Raise();
     LevelManager::OnLevelStarted.Raise();
     EXPECT_FALSE(Open(WindowType::GameScreen));
-    Run(0.25f);
-    Run(0.5f);
-    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen})
-        << "the menu opened and closed again; it does not stay over the game";
+    Run(0.75f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::MenuScreen});
 }
 
-TEST_F(GameManagerTest, KeyWOpensABonusWindowWithAHundredCoinsOnTop) {
+// A touch while the last end window still hides goes straight to the game window.
+TEST_F(GameManagerTest, ATouchBeforeTheMenuOpensGoesStraightToTheGame) {
+    StartLevel();
+    WinLevel(1);
+    Run(1.0f);
+    LevelManager::OnLevelCreated.Raise();
+    LevelManager::OnLevelStarted.Raise();
+    Level::OnPartPressed.Raise();
+    Run(0.75f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen});
+}
+
+// The W test hook is there in development builds only; there its window closes on claim and
+// leaves the level as it was.
+TEST_F(GameManagerTest, KeyWOpensABonusWindowInDevelopmentBuildsOnlyAndItsClaimClosesIt) {
     StartLevel();
     engine::InputSystem::Inject().KeyDown(engine::KeyCode::W);
     Run(0.1f);
     engine::InputSystem::Inject().KeyUp(engine::KeyCode::W);
     auto bonus = Find(WindowType::BonusScreen);
+    if (CustomDebug::IsReleaseBuild) {
+        EXPECT_FALSE(bonus) << "a player's W key opens nothing";
+        return;
+    }
     ASSERT_TRUE(bonus);
     auto info = std::dynamic_pointer_cast<EndLevelInfo>(bonus->CurrentWindowInfo());
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->coinsCount, 100);
     EXPECT_TRUE(Open(WindowType::GameScreen));
     EXPECT_EQ(flow->LastScreenType(), WindowType::MenuScreen);
+
+    // A second W while it is open opens no second window.
+    engine::InputSystem::Inject().KeyDown(engine::KeyCode::W);
+    Run(0.1f);
+    engine::InputSystem::Inject().KeyUp(engine::KeyCode::W);
+    EXPECT_EQ(OpenTypes().size(), 2u);
+
+    BaseEndLevelWindow::OnClaimClicked.Raise(WindowType::BonusScreen, 100);
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen})
+        << "the claim closes the test window and keeps the level";
 }
 
 }  // namespace

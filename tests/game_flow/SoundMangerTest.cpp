@@ -6,11 +6,15 @@
 #include "engine/core/EventBinding.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/EngineSetup.h"
+#include "engine/settings/StoredSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiImage.h"
 #include "game/GameComponents.h"
 #include "game/board/Level.h"
 #include "game/flow/sound/SoundManger.h"
+#include "game/flow/sound/SoundSettingsButton.h"
+#include "game/ui/buttons/ChangeImageButtonComponent.h"
 
 namespace game::test {
 namespace {
@@ -19,7 +23,8 @@ constexpr float STEP = 1.0f / 60.0f;
 
 class SoundMangerTest : public ::testing::Test {
   protected:
-    SoundMangerTest() {
+    SoundMangerTest() : store(engine::StoredSettings::OpenInMemory()) {
+        engine::StoredSettings::SetCurrent(store.get());
         engine::AddStandardSystems(engine);
         auto object = engine::SceneObject::Create("Sound");
         first = object->AddComponent<engine::AudioSource>();
@@ -31,6 +36,8 @@ class SoundMangerTest : public ::testing::Test {
         sound->audioSource2 = second;
         sound->audioSourceButton = button;
     }
+
+    ~SoundMangerTest() override { engine::StoredSettings::SetCurrent(nullptr); }
 
     SoundInfo Entry(GameSoundType type, std::shared_ptr<engine::AudioClip> clip) {
         SoundInfo info;
@@ -45,6 +52,7 @@ class SoundMangerTest : public ::testing::Test {
         }
     }
 
+    std::unique_ptr<engine::StoredSettings> store;
     engine::Engine engine;
     std::shared_ptr<engine::AudioClip> clickClip = engine::MakeBeep(1000, 0.05f);
     std::shared_ptr<engine::AudioClip> swapClip = engine::MakeBeep(400, 2.0f);
@@ -113,6 +121,37 @@ TEST_F(SoundMangerTest, SoundOffTouchesNoSourceAndStartsNoSequence) {
     EXPECT_FLOAT_EQ(button->volume, 1.0f);
     Run(0.2f);
     EXPECT_EQ(first->PlayCount() + button->PlayCount(), 0);
+}
+
+// The player's switch is kept: a manager made later (the next start) starts silent, and the
+// menu's switch shows and flips it.
+TEST_F(SoundMangerTest, TheSwitchIsStoredAndTheMenuButtonFlipsIt) {
+    EXPECT_TRUE(sound->IsSoundOn());
+    sound->SetIsSoundOn(false);
+    EXPECT_EQ(store->GetInt(SoundManger::IS_SOUND_ON, -1), 0);
+    auto next = engine::SceneObject::Create("NextStart")->AddComponent<SoundManger>();
+    EXPECT_FALSE(next->IsSoundOn());
+
+    auto switchObject = engine::SceneObject::Create("SoundButton");
+    switchObject->SetActive(false);
+    auto pressable = switchObject->AddComponent<engine::Button>();
+    auto on = engine::SceneObject::Create("On");
+    auto off = engine::SceneObject::Create("Off");
+    on->SetParent(switchObject);
+    off->SetParent(switchObject);
+    auto faces = switchObject->AddComponent<ChangeImageButtonComponent>();
+    faces->firstImage = on->AddComponent<engine::UiImage>();
+    faces->secondImage = off->AddComponent<engine::UiImage>();
+    switchObject->AddComponent<SoundSettingsButton>();
+    switchObject->SetActive(true);
+    EXPECT_FALSE(on->ActiveSelf()) << "the off face for a silent game";
+    EXPECT_TRUE(off->ActiveSelf());
+
+    pressable->onClick.Raise();
+    EXPECT_TRUE(next->IsSoundOn());
+    EXPECT_EQ(store->GetInt(SoundManger::IS_SOUND_ON, -1), 1);
+    EXPECT_TRUE(on->ActiveSelf());
+    EXPECT_FALSE(off->ActiveSelf());
 }
 
 TEST_F(SoundMangerTest, ALaterPlayWithinTheDelayRedirectsTheWaitingOne) {

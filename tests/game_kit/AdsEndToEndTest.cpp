@@ -13,9 +13,9 @@ namespace {
     defined(PW_SHIPPED_CONFIG)
 
 // The game, headless, against the real configuration service and collector: after the win of
-// level 4 an interstitial is asked for, the house network shows it, it closes by itself, and
-// the records of all of it reach the collector.
-TEST(AdsEndToEnd, AnInterstitialAfterTheFourthWinIsShownClosedAndReported) {
+// level 6 (the shipped pacing's first) an interstitial is asked for, the house network shows it, it
+// closes by itself, and the records of all of it reach the collector.
+TEST(AdsEndToEnd, AnInterstitialAfterTheSixthWinIsShownClosedAndReported) {
     auto dir = settings_test::MakeTestDir();
     std::filesystem::create_directories(dir / "config");
     // The shipped rules, without the quiet first half minute that a quick run never leaves.
@@ -34,7 +34,7 @@ TEST(AdsEndToEnd, AnInterstitialAfterTheFourthWinIsShownClosedAndReported) {
 
     std::string printed;
     int status =
-        kit_test::RunToEnd({PW_GAME_BIN, "--headless", "--autoplay", "5", "--seed", "1", "--trace",
+        kit_test::RunToEnd({PW_GAME_BIN, "--headless", "--autoplay", "7", "--seed", "1", "--trace",
                             "--data-dir", (dir / "data").string(), "--config-url", service.Url(),
                             "--collector-url", collector.Url()},
                            printed);
@@ -47,7 +47,7 @@ TEST(AdsEndToEnd, AnInterstitialAfterTheFourthWinIsShownClosedAndReported) {
         names.push_back(record.value("eventName", ""));
         if (record.value("eventName", "") == "interstitial_tag") {
             EXPECT_EQ(record["extra"], "ad_interstitial_level_completed");
-            EXPECT_EQ(record["level"], 4) << "asked for after level 4";
+            EXPECT_EQ(record["level"], 6) << "asked for after level 6";
         }
     }
     auto position = [&](const std::string& name) {
@@ -61,6 +61,7 @@ TEST(AdsEndToEnd, AnInterstitialAfterTheFourthWinIsShownClosedAndReported) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "interstitial_click"), 0)
         << "the autoplay waits for the advertisement instead of tapping it";
     EXPECT_NE(printed.find("interstitial ad_interstitial_level_completed"), std::string::npos);
+    EXPECT_NE(printed.find("ad shown ad_interstitial_level_completed"), std::string::npos);
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/common/EffectHandler.h"
 #include "game/flow/sound/GameSoundType.h"
+#include "game/flow/sound/SoundSettingsButton.h"
 #include "game/presentation/animation/DropDownAnimation.h"
 #include "game/presentation/animation/FadeAnimation.h"
 #include "game/presentation/animation/LocalMoveAnimation.h"
@@ -145,6 +146,15 @@ std::shared_ptr<engine::Prefab> MakeMenuWindow() {
     toggle->firstImage = onImage;
     toggle->secondImage = offImage;
     haptics.AddComponent<game::HapticSettingsButton>();
+    SceneObject& sound = RoundButton(*root, "SoundButton", buttonPlace, "");
+    SceneObject& soundOn = Element(sound, "On", At(CENTRE, {0.0f, 6.0f}, {90.0f, 90.0f}));
+    auto soundOnImage = Ui::Image(soundOn, "icon_sound_on");
+    SceneObject& soundOff = Element(sound, "Off", At(CENTRE, {0.0f, 6.0f}, {90.0f, 90.0f}));
+    auto soundOffImage = Ui::Image(soundOff, "icon_sound_off");
+    auto soundToggle = sound.AddComponent<game::ChangeImageButtonComponent>();
+    soundToggle->firstImage = soundOnImage;
+    soundToggle->secondImage = soundOffImage;
+    sound.AddComponent<game::SoundSettingsButton>();
 
     SceneObject& settings = RoundButton(*root, "SettingsButton", buttonPlace, "icon_settings");
     auto settingsPop = Pop(settings, 0.1f);
@@ -171,6 +181,7 @@ std::shared_ptr<engine::Prefab> MakeMenuWindow() {
     window->settingsButton = settings.GetComponent<engine::Button>();
     window->gdprButton = gdpr.GetComponent<engine::Button>();
     window->tapticButton = haptics.GetComponent<engine::Button>();
+    window->soundButton = sound.GetComponent<engine::Button>();
     window->animations = {settingsPop, hintPop};
     return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::MenuScreen));
 }

@@ -56,9 +56,13 @@ void TavKitController::TrackLevelExtraFailed() {
     TavKit::trackLevelExtraFailed(NO_TAG, SCORE);
 }
 
-void TavKitController::ShowInterstitial(const std::string& place) {
+bool TavKitController::ShowInterstitial(const std::string& place) {
     OnAdvertisementRequested.Raise("interstitial", place);
-    TavKit::showInterstitial(place);
+    const bool shown = TavKit::showInterstitial(place);
+    if (shown) {
+        OnInterstitialShown.Raise(place);
+    }
+    return shown;
 }
 
 void TavKitController::ShowRewarded(const std::string& place,

@@ -39,8 +39,8 @@ class TavKitController {
     static void TrackLevelFailed(int levelNumber);
     static void TrackLevelExtraFailed();
 
-    // The game does not wait for the interstitial.
-    static void ShowInterstitial(const std::string& place);
+    // The game does not wait for the interstitial; true when one is being shown.
+    static bool ShowInterstitial(const std::string& place);
     // The callback runs exactly once: false at once when no advertisement can be shown,
     // otherwise when it closes, true when the reward was earned.
     static void ShowRewarded(const std::string& place, std::function<void(bool)> onCloseCallback);
@@ -48,6 +48,8 @@ class TavKitController {
     // Every advertisement request: its kind ("interstitial", "rewarded") and placement, for
     // traces of a run.
     static inline engine::Event<std::string, std::string> OnAdvertisementRequested;
+    // An interstitial the kit has put on the screen, by placement.
+    static inline engine::Event<std::string> OnInterstitialShown;
 };
 
 }  // namespace game

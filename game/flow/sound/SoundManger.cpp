@@ -1,6 +1,7 @@
 #include "game/flow/sound/SoundManger.h"
 
 #include "engine/core/Random.h"
+#include "engine/settings/StoredSettings.h"
 #include "engine/tween/Tweens.h"
 #include "game/common/CustomDebug.h"
 
@@ -24,6 +25,20 @@ void SoundManger::Visit(engine::FieldVisitor& v) {
 
 void SoundManger::Awake() {
     instance = engine::Handle<SoundManger>(this);
+    isSoundOn = engine::StoredSettings::Current().GetInt(IS_SOUND_ON, isSoundOn ? 1 : 0) == 1;
+}
+
+void SoundManger::SetIsSoundOn(bool value) {
+    isSoundOn = value;
+    engine::StoredSettings::Current().SetInt(IS_SOUND_ON, value ? 1 : 0);
+    if (!value) {
+        // Switching off is heard at once: a looping or long clip stops too.
+        for (const auto& source : {audioSource1, audioSource2, audioSourceButton}) {
+            if (source && source->IsPlaying()) {
+                source->Stop();
+            }
+        }
+    }
 }
 
 void SoundManger::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -18,8 +19,12 @@ class SoundManger : public engine::Component {
     // The manager created last, or none.
     static engine::Handle<SoundManger> Instance() { return instance; }
 
+    static constexpr std::string_view IS_SOUND_ON = "is_sound_on";
+
+    // The master switch, kept in the stored settings (the content's isSoundOn until the
+    // player first sets it).
     bool IsSoundOn() const { return isSoundOn; }
-    void SetIsSoundOn(bool value) { isSoundOn = value; }
+    void SetIsSoundOn(bool value);
 
     void Play(GameSoundType gameSoundType);
     void PlayButton();

@@ -131,8 +131,13 @@ void ProgressBar::HideBonusText() {
 }
 
 void ProgressBar::LevelManagerOnLevelInitialized(ChunkType chunkType) {
+    // Every new level sets the bar afresh: a level replaced before its end was announced
+    // (a restart, the debug window) left the markers and the caption of the one before.
     if (chunkType == ChunkType::Bonus) {
         ShowBonusText();
+    } else {
+        HideBonusText();
+        SetRounds();
     }
 }
 

@@ -13,6 +13,7 @@ void BaseMenuWindow::Visit(engine::FieldVisitor& v) {
     v.Field("settingsButton", settingsButton);
     v.Field("gdprButton", gdprButton);
     v.Field("tapticButton", tapticButton);
+    v.Field("soundButton", soundButton);
 }
 
 void BaseMenuWindow::Awake() {
@@ -38,13 +39,16 @@ void BaseMenuWindow::SettingsButton_OnClick() {
         if (tapticButton) {
             dropped.push_back(tapticButton->GetComponent<engine::RectTransform>());
         }
+        if (soundButton) {
+            dropped.push_back(soundButton->GetComponent<engine::RectTransform>());
+        }
         // Clicks on the switches are refused only while they drop down.
-        auto setButtons = [gdpr = gdprButton, taptic = tapticButton](bool enabled) {
-            if (gdpr) {
-                gdpr->SetEnabled(enabled);
-            }
-            if (taptic) {
-                taptic->SetEnabled(enabled);
+        auto setButtons = [gdpr = gdprButton, taptic = tapticButton,
+                           sound = soundButton](bool enabled) {
+            for (const auto& button : {gdpr, taptic, sound}) {
+                if (button) {
+                    button->SetEnabled(enabled);
+                }
             }
         };
         setButtons(false);

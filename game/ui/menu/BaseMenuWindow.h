@@ -9,8 +9,9 @@
 
 namespace game {
 
-// The window between a level's creation and its start: a settings button that drops the
-// haptics switch down (the privacy button is never offered).
+// The window between a level's creation and the player's first touch on the board: a
+// settings button that drops the haptics and sound switches down (the privacy button is
+// never offered).
 class BaseMenuWindow : public BaseWindow {
     PW_COMPONENT(BaseMenuWindow)
   public:
@@ -28,6 +29,8 @@ class BaseMenuWindow : public BaseWindow {
     engine::Handle<engine::Button> settingsButton;
     engine::Handle<engine::Button> gdprButton;
     engine::Handle<engine::Button> tapticButton;
+    // The sound switch, dropped down beside the haptics one.
+    engine::Handle<engine::Button> soundButton;
 
   protected:
     void Awake() override;
