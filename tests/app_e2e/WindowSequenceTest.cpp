@@ -11,7 +11,12 @@
 #include "app/Trace.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/input/InputSystem.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/hud/ProgressBar.h"
+#include "game/ui/menu/BaseGameWindow.h"
+#include "game/ui/windows/WindowManager.h"
 
 namespace {
 
@@ -155,6 +160,51 @@ TEST_F(WindowSequenceTest, RatePromptOnTheThirdEndFirstInterstitialOnTheSixth) {
     EXPECT_GE(lines[ad].time, lines[win6].time);
     EXPECT_EQ(traceText.find("show RateUs"), traceText.rfind("show RateUs"))
         << "the prompt is shown once";
+}
+
+// A restart pressed in the win delay (the game window is still open) is inert: the level
+// is won, its win window opens and the next level follows with its bars.
+TEST_F(WindowSequenceTest, ARestartInTheWinDelayLeavesTheWonLevelAlone) {
+    engine::Resources::Reset();
+    engine::ComponentRegistry::ResetDefault();
+    const char* tmp = std::getenv("PW_TEST_TMP");
+    app::Options options;
+    options.dataDir = std::filesystem::path(tmp ? tmp : "/tmp") / "restart_in_win_delay";
+    std::filesystem::remove_all(options.dataDir);
+    options.seed = 3;
+    app::GameSession session;
+    ASSERT_TRUE(session.Start(options, false));
+    app::Autoplayer player(session.Engine(), STEP);
+    ASSERT_TRUE(player.WaitForSplash(60.0f));
+    auto level = player.WaitForNextLevel(nullptr, 30.0f);
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(player.Play(level).won);
+
+    auto windows = session.Engine().FindObjectOfType<game::WindowManager>();
+    ASSERT_TRUE(windows);
+    engine::Handle<game::BaseGameWindow> game;
+    for (const auto& window : windows->ActiveWindows()) {
+        if (auto found = window.As<game::BaseGameWindow>()) {
+            game = found;
+        }
+    }
+    ASSERT_TRUE(game) << "the game window is open in the win delay";
+    auto rect = game->restartButton->GetComponent<engine::RectTransform>();
+    rect->UpdateLayoutChain();
+    engine::InputSystem::Inject().PointerDown(rect->ScreenRect().Center());
+    session.Engine().Step(STEP);
+    engine::InputSystem::Inject().PointerUp();
+    for (int i = 0; i < 60; ++i) {
+        session.Engine().Step(STEP);
+    }
+    EXPECT_TRUE(level) << "the won level was not replaced";
+    EXPECT_EQ(engine::StoredSettings::Current().GetInt("last_completed_level", 0), 1);
+    auto next = player.WaitForNextLevel(level, 60.0f);
+    ASSERT_TRUE(next) << "the win window's claim made the next level";
+    auto bar = windows->CurrentProgressBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->LevelNumber(), 2) << "the bar stands on the new level";
+    EXPECT_NE(player.TakePressed().find("claim"), std::string::npos);
 }
 
 }  // namespace
