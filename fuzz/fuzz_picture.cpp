@@ -1,4 +1,4 @@
-// Pictures (PNG and JPEG through the engine's decoder).
+// Pictures (PNG through the engine's one decoder, libspng).
 #include <cstdint>
 #include <span>
 #include <string>

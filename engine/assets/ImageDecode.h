@@ -15,10 +15,10 @@ struct DecodedPixels {
     std::vector<std::uint8_t> rgba;
 };
 
-// PNG bytes. stb_image is compiled in this module only (ImageDecode.cpp defines
-// STB_IMAGE_IMPLEMENTATION); other modules decode through this function. Nullopt with error
-// set for data that is not a picture or is larger than MAX_IMAGE_SIZE on a side. The game's
-// pictures are a few hundred pixels; the cap keeps a bad file from asking for gigabytes.
+// PNG bytes, decoded by libspng; every module decodes pictures through this function. Nullopt
+// with error set for data that is not a PNG or is larger than MAX_IMAGE_SIZE on a side. The
+// game's pictures are a few hundred pixels; the cap, checked on the header before anything is
+// allocated, keeps a bad file from asking for more than 64 MiB.
 inline constexpr int MAX_IMAGE_SIZE = 4096;
 std::optional<DecodedPixels> DecodeImagePixels(std::span<const std::uint8_t> bytes,
                                                std::string& error);

@@ -2,25 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "engine/assets/ImageDecode.h"
 #include "engine/core/Log.h"
 
-// stb is compiled here, privately, for PNG only (its JPEG decoder reads out of bounds on bad
-// files, found by fuzzing, and the game has no JPEG); a bad file cannot ask for a picture
-// larger than any texture we could make of it.
+// Pictures are decoded by the one decoder in engine_assets; stb writes the PNGs we make
+// ourselves (snapshots, previews), never reads outside data.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_MAX_DIMENSIONS 16384
-#include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -58,25 +52,16 @@ void Image::FlipVertically() {
 }
 
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view name) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        Log::Error("Image " + std::string(name) + ": no data or too large");
-        return std::nullopt;
-    }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width,
-                                          &height, &channels, 4);
-    if (data == nullptr) {
-        Log::Error("Image " + std::string(name) + ": cannot decode (" + stbi_failure_reason() +
-                   ")");
+    std::string error;
+    std::optional<DecodedPixels> decoded = DecodeImagePixels(bytes, error);
+    if (!decoded) {
+        Log::Error("Image " + std::string(name) + ": " + error);
         return std::nullopt;
     }
     Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(data, data + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(data);
+    image.width = decoded->width;
+    image.height = decoded->height;
+    image.pixels = std::move(decoded->rgba);
     return image;
 }
 

@@ -35,7 +35,7 @@ struct Image {
     void FlipVertically();
 };
 
-// PNG, JPG and the other formats stb_image reads. Nullopt with a logged error that names
+// PNG (engine/assets/ImageDecode.h). Nullopt with a logged error that names
 // the file when it cannot be read or decoded.
 std::optional<Image> LoadImageFile(const std::filesystem::path& path);
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view name);

@@ -131,7 +131,7 @@ const std::vector<MalformedCase> MALFORMED_CASES = {
     {"picture with an empty data chunk",
      {{"Bad.png", PngHeader(4, 4) + std::string("\0\0\0\0IDAT\0\0\0\0", 12)}},
      "Bad",
-     {{"Bad.png", "empty image data chunk"}}},
+     {{"Bad.png", "cannot decode"}}},
     {"number too large for any type",
      {{"Bad.prefab.json", MoverPrefab(R"({"speed": 1e400})")}},
      "Bad",

@@ -29,18 +29,39 @@ inline std::string NestedScene(int depth) {
     return text + "}]}";
 }
 
-// A PNG signature and header that claim a picture of the given size (no pixel data).
-inline std::string PngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    for (std::uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            png += static_cast<char>((value >> shift) & 0xff);
+// PNG's chunk checksum (CRC-32, as zlib's crc32).
+inline std::uint32_t PngCrc(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
         }
     }
-    png += std::string("\x08\x06\0\0\0", 5);  // 8 bits, RGBA
-    png += std::string(4, '\0');              // CRC (not checked)
-    return png;
+    return ~crc;
+}
+
+inline std::string BigEndian32(std::uint32_t value) {
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((value >> shift) & 0xff);
+    }
+    return out;
+}
+
+// One PNG chunk with its length and a correct checksum.
+inline std::string PngChunk(const std::string& type, const std::string& data) {
+    return BigEndian32(static_cast<std::uint32_t>(data.size())) + type + data +
+           BigEndian32(PngCrc(type + data));
+}
+
+// A PNG signature and header that claim a picture of the given size (no pixel data).
+inline std::string PngHeader(std::uint32_t width, std::uint32_t height, int bitDepth = 8,
+                             int colorType = 6) {
+    const std::string header = BigEndian32(width) + BigEndian32(height) +
+                               static_cast<char>(bitDepth) + static_cast<char>(colorType) +
+                               std::string(3, '\0');
+    return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", header);
 }
 
 }  // namespace testing_support
