@@ -45,9 +45,14 @@ class AudioClip : public Asset {
     std::span<const std::int16_t> Samples() const { return samples; }
 
   private:
+    friend class AudioCore;
+
     std::vector<std::int16_t> samples;
     int channels;
     int frequency;
+    // This clip at a sound device's rate, made once by the first voice that plays it there
+    // (AudioCore, main thread).
+    mutable std::shared_ptr<const AudioClip> atDeviceRate;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/audio/ClipResampler.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ void MixCallback(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 std::shared_ptr<AudioCore> AudioCore::OpenSdl(std::string& problem) {
+    // Clips are converted to the device's rate once, at the best quality SDL offers
+    // (libsamplerate's medium sinc where SDL has it: flat to 10 kHz from 22 050 Hz, images
+    // far below hearing); SDL_AUDIO_RESAMPLING_MODE in the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, "medium", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = std::string("no sound driver started: ") + SDL_GetError();
         return nullptr;
@@ -64,7 +69,29 @@ AudioCore::~AudioCore() {
     }
 }
 
+std::shared_ptr<const AudioClip> AudioCore::ForMixer(const std::shared_ptr<const AudioClip>& clip) {
+    if (!mixer || !clip || clip->Frequency() == mixer->OutputRate()) {
+        return clip;
+    }
+    if (clip->atDeviceRate && clip->atDeviceRate->Frequency() == mixer->OutputRate()) {
+        return clip->atDeviceRate;
+    }
+    std::string problem;
+    clip->atDeviceRate = ResampleClip(*clip, mixer->OutputRate(), problem);
+    if (!clip->atDeviceRate) {
+        if (!warnedConversion) {
+            warnedConversion = true;
+            Log::Warning("audio: " + problem + "; sounds play at their own rate, interpolated");
+        }
+        return clip;
+    }
+    return clip->atDeviceRate;
+}
+
 void AudioCore::Advance(float seconds) {
+    if (mixer) {
+        mixer->ReleaseEnded();
+    }
     // A bad frame time must not run the clock backwards or poison it.
     if (std::isfinite(seconds) && seconds > 0.0f) {
         clock += seconds;
@@ -75,7 +102,7 @@ void AudioCore::WarnMixerFull() {
     if (!warnedMixerFull) {
         warnedMixerFull = true;
         Log::Warning("audio: more than " + std::to_string(Mixer::MAX_VOICES) +
-                     " sounds at once; the others play silently");
+                     " sounds at once; the oldest are cut");
     }
 }
 

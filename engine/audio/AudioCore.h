@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to engine_audio. Only AudioCore.cpp sees SDL.
+// Internal to engine_audio. Only AudioCore.cpp and ClipResampler.cpp see SDL.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,11 +27,16 @@ class AudioCore {
     // Null when silent.
     Mixer* GetMixer() { return mixer.get(); }
 
+    // The clip as the mixer should play it: converted once to the device's rate (kept with
+    // the clip for the next voice), or the clip itself when it has that rate already, the
+    // device is silent or the conversion failed (logged; the mixer then interpolates).
+    std::shared_ptr<const AudioClip> ForMixer(const std::shared_ptr<const AudioClip>& clip);
+
     // Seconds of unscaled time advanced through Advance.
     double Clock() const { return clock; }
     void Advance(float seconds);
 
-    // Logs once per device that sounds beyond the mixer's voices play silently.
+    // Logs once per device that sounds beyond the mixer's voices cut the oldest.
     void WarnMixerFull();
 
   private:
@@ -40,6 +45,7 @@ class AudioCore {
     std::string name;
     double clock = 0.0;
     bool warnedMixerFull = false;
+    bool warnedConversion = false;
     std::unique_ptr<Mixer> mixer;
     std::uint32_t device = 0;  // an SDL_AudioDeviceID; 0 when silent
 };

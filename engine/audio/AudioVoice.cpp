@@ -51,11 +51,12 @@ void AudioVoice::Play() {
         return;
     }
     if (Mixer* mixer = core->GetMixer()) {
-        ticket = mixer->Start(*clip, Settings());
-        if (ticket.Valid()) {
-            return;
+        bool stole = false;
+        ticket = mixer->Start(core->ForMixer(clip), Settings(), &stole);
+        if (stole) {
+            core->WarnMixerFull();
         }
-        core->WarnMixerFull();
+        return;
     }
     playingOnClock = true;
     clockPlayed = 0.0;

@@ -9,9 +9,12 @@
 namespace engine {
 
 // One playing sound: a clip with its loop, volume and pitch. Plays flat (not placed in
-// the world). When the device is silent, or its mixer has no voice left for this sound,
-// the voice plays on the device clock instead: it is playing for Length() / pitch seconds of
-// AudioDevice::Update time, then stops. A voice may outlive its device. Main thread only.
+// the world). On a sound device the clip is converted to the device's rate the first time
+// it plays there; a stop fades the sound out over a few milliseconds, and a sound started
+// while every mixer voice is busy takes the voice of the oldest, which stops. When the
+// device is silent the voice plays on the device clock instead: it is playing for
+// Length() / pitch seconds of AudioDevice::Update time, then stops. A voice may outlive its
+// device. Main thread only.
 class AudioVoice {
   public:
     // Far beyond any musical use; keeps the silent clock finite.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -219,12 +220,81 @@ TEST(SdlDevice, PlayedLengthFollowsPitchAndTheClipsRate) {
             EXPECT_TRUE(WaitUntilStopped(voice)) << c.name;
         }
         const auto frames = recording.Close();
-        const auto heard = static_cast<long>(SoundingFrames(frames));
+        // A converted clip rings a little at its edges: its length is where it is above
+        // half its level, and it holds the level in between.
+        const auto heard = static_cast<long>(std::count_if(
+            frames.begin(), frames.end(), [](Frame f) { return f.left > Level(5000); }));
         EXPECT_NEAR(heard, static_cast<long>(c.heard), 1) << c.name;
-        // One unbroken sound at the clip's level.
-        const std::size_t start = FirstSound(frames);
-        for (std::size_t i = start; i < start + static_cast<std::size_t>(heard); ++i) {
-            ASSERT_EQ(frames[i].left, Level(10000)) << c.name << " frame " << i - start;
+        const bool converted = c.frequency != DEVICE_RATE;
+        const std::size_t edge = converted ? 64 : 0;
+        const std::size_t start = FirstSound(frames) + edge;
+        for (std::size_t i = start; i + 2 * edge < start + static_cast<std::size_t>(heard); ++i) {
+            if (converted) {
+                ASSERT_NEAR(frames[i].left, Level(10000), Level(10000) * 0.01f)
+                    << c.name << " frame " << i - start;
+            } else {
+                ASSERT_EQ(frames[i].left, Level(10000)) << c.name << " frame " << i - start;
+            }
+        }
+    }
+}
+
+// Amplitude of the frequency in the frames from `start`, by a Hann-windowed DFT bin
+// (Goertzel's sum written out); a full-scale sine gives 1.
+double Amplitude(const std::vector<Frame>& frames, std::size_t start, std::size_t count,
+                 double frequency) {
+    double re = 0.0;
+    double im = 0.0;
+    double windowSum = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (count - 1));
+        const double phase = 2.0 * M_PI * frequency * i / DEVICE_RATE;
+        re += window * frames[start + i].left * std::cos(phase);
+        im -= window * frames[start + i].left * std::sin(phase);
+        windowSum += window;
+    }
+    return 2.0 * std::hypot(re, im) / windowSum;
+}
+
+double Decibels(double ratio) {
+    return 20.0 * std::log10(ratio);
+}
+
+// The images a 22 050 Hz clip leaves when resampled badly, folded below the device's
+// Nyquist frequency.
+std::vector<double> Images(double tone) {
+    std::vector<double> images;
+    for (const double image : {22050.0 - tone, 22050.0 + tone, 44100.0 - tone}) {
+        images.push_back(image > DEVICE_RATE / 2.0 ? DEVICE_RATE - image : image);
+    }
+    return images;
+}
+
+TEST(SdlDevice, ClipsAtTheToneRateKeepTheirLevelAndLeaveNoImages) {
+    constexpr double AMPLITUDE = 0.5;
+    for (const double tone : {1000.0, 9000.0}) {
+        std::vector<std::int16_t> samples(22050 / 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<std::int16_t>(
+                std::lround(AMPLITUDE * 32767.0 * std::sin(2.0 * M_PI * tone * i / 22050.0)));
+        }
+        const auto clip = AudioClip::FromSamples(std::move(samples), 1, 22050);
+        DiskRecording recording(tone < 5000 ? "Sine1k" : "Sine9k");
+        {
+            AudioVoice voice(recording.Device());
+            voice.SetClip(clip);
+            voice.Play();
+            EXPECT_TRUE(WaitUntilStopped(voice));
+        }
+        const auto frames = recording.Close();
+        const std::size_t start = FirstSound(frames) + DEVICE_RATE / 20;  // past the edges
+        constexpr std::size_t COUNT = 16384;
+        ASSERT_GE(frames.size(), start + COUNT);
+        const double level = Amplitude(frames, start, COUNT, tone);
+        EXPECT_NEAR(Decibels(level / AMPLITUDE), 0.0, 0.5) << tone << " Hz";
+        for (const double image : Images(tone)) {
+            EXPECT_LT(Decibels(Amplitude(frames, start, COUNT, image) / level), -40.0)
+                << tone << " Hz leaves an image at " << image << " Hz";
         }
     }
 }
@@ -251,14 +321,20 @@ TEST(SdlDevice, LoopRepeatsTheClipUntilStopped) {
     const auto frames = recording.Close();
     const std::size_t start = FirstSound(frames);
     std::size_t end = start;
-    while (end < frames.size() && !frames[end].Silent()) {
-        EXPECT_EQ(frames[end].left, Level(ramp[(end - start) % ramp.size()]))
-            << "frame " << end - start;
+    while (end < frames.size() && frames[end].left == Level(ramp[(end - start) % ramp.size()])) {
         ++end;
     }
     EXPECT_GE(end - start, 3 * ramp.size()) << "several passes";
-    EXPECT_LT(end, frames.size()) << "the device played on after the stop";
-    EXPECT_TRUE(std::all_of(frames.begin() + static_cast<std::ptrdiff_t>(end), frames.end(),
+    // Then the stop's fade, under the ramp and over within its few milliseconds.
+    const auto fadeFrames = static_cast<std::size_t>(Mixer::FADE_SECONDS * DEVICE_RATE);
+    std::size_t faded = end;
+    while (faded < frames.size() && !frames[faded].Silent()) {
+        EXPECT_LT(frames[faded].left, Level(ramp[(faded - start) % ramp.size()]));
+        ++faded;
+    }
+    EXPECT_LE(faded - end, fadeFrames);
+    EXPECT_LT(faded, frames.size()) << "the device played on after the stop";
+    EXPECT_TRUE(std::all_of(frames.begin() + static_cast<std::ptrdiff_t>(faded), frames.end(),
                             [](Frame f) { return f.Silent(); }))
         << "stopping silences the loop";
 }
@@ -279,7 +355,7 @@ TEST(SdlDevice, StereoClipsKeepTheirSides) {
     EXPECT_EQ(frames[start].right, Level(-2000));
 }
 
-TEST(SdlDevice, VoicesBeyondTheMixerPlayOnTheClockAndAllOutliveTheDevice) {
+TEST(SdlDevice, VoicesBeyondTheMixerTakeTheOldestAndAllOutliveTheDevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     std::vector<std::string> warnings;
     Log::SetSink([&](LogLevel level, std::string_view message) {
@@ -292,7 +368,8 @@ TEST(SdlDevice, VoicesBeyondTheMixerPlayOnTheClockAndAllOutliveTheDevice) {
     EXPECT_EQ(device->Name(), "dummy");
     const auto clip = MakeBeep(440.0f, 0.05f);
     std::vector<std::unique_ptr<AudioVoice>> voices;
-    for (int i = 0; i < Mixer::MAX_VOICES + 8; ++i) {
+    constexpr int EXTRA = 8;
+    for (int i = 0; i < Mixer::MAX_VOICES + EXTRA; ++i) {
         voices.push_back(std::make_unique<AudioVoice>(*device));
         voices.back()->SetClip(clip);
         voices.back()->SetLoop(true);
@@ -300,16 +377,16 @@ TEST(SdlDevice, VoicesBeyondTheMixerPlayOnTheClockAndAllOutliveTheDevice) {
     }
     Log::SetSink({});
     EXPECT_EQ(warnings.size(), 1u) << "one warning, not one per voice";
-    device->Update(1.0f);
-    for (const auto& v : voices) {
-        EXPECT_TRUE(v->IsPlaying());
+    for (int i = 0; i < Mixer::MAX_VOICES + EXTRA; ++i) {
+        EXPECT_EQ(voices[static_cast<std::size_t>(i)]->IsPlaying(), i >= EXTRA)
+            << "the first started are cut: " << i;
     }
-    voices.erase(voices.begin(), voices.begin() + 4);  // deleted while playing on the mixer
-    AudioVoice late(*device);                          // mixed in one of the freed voices
+    voices.erase(voices.begin(), voices.begin() + EXTRA + 4);  // 4 deleted while playing
+    AudioVoice late(*device);                                  // in one of the freed voices
     late.SetClip(clip);
     late.Play();
     EXPECT_TRUE(late.IsPlaying());
-    EXPECT_TRUE(WaitUntilStopped(late)) << "played out in real time, not on the clock";
+    EXPECT_TRUE(WaitUntilStopped(late)) << "played out in real time";
     device.reset();  // the voices keep the output open until they go
     for (const auto& v : voices) {
         EXPECT_TRUE(v->IsPlaying());
