@@ -36,7 +36,11 @@ TEST_P(WavDecodeFormats, GivesSixteenBitSamples) {
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->Channels(), c.channels);
     EXPECT_EQ(clip->Frequency(), c.frequency);
-    EXPECT_EQ(std::vector<std::int16_t>(clip->Samples().begin(), clip->Samples().end()), c.samples);
+    // SDL converts through floats: within one step of the exact 16-bit value.
+    ASSERT_EQ(clip->Samples().size(), c.samples.size());
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        EXPECT_NEAR(clip->Samples()[i], c.samples[i], 1) << "sample " << i;
+    }
     EXPECT_FLOAT_EQ(clip->Length(), static_cast<float>(c.samples.size() / c.channels) /
                                         static_cast<float>(c.frequency));
 }
@@ -71,11 +75,6 @@ const std::vector<DecodeCase>& DecodeCases() {
                    1,
                    8000,
                    {16384, -32767, 32767}},
-        DecodeCase{"Float64",
-                   {.formatTag = 3, .bits = 64, .data = RawBytes<double>({0.25, -0.25})},
-                   1,
-                   8000,
-                   {8192, -8192}},
         // The layout sound recorders commonly write.
         DecodeCase{"ExtensibleStereoFloat",
                    {.formatTag = 3,
@@ -134,20 +133,24 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"WrongRiffMagic", Patched(SOME_SOUND, 0, "RIFX"), "not a WAV"},
         MalformedCase{"WrongWaveMagic", Patched(SOME_SOUND, 8, "AVI "), "not a WAV"},
         MalformedCase{"ZeroChannels", WavBytes::Build({.channels = 0, .data = {1, 2}}),
-                      "zero channels"},
+                      "number of channels"},
         MalformedCase{"SixChannels", WavBytes::Build({.channels = 6, .data = {}}),
                       "channel count 6"},
         MalformedCase{"ZeroRate", WavBytes::Build({.frequency = 0, .data = {1, 2}}), "sample rate"},
-        MalformedCase{"TwelveBits", WavBytes::Build({.bits = 12, .blockAlign = 2}), "12 bits"},
+        MalformedCase{"TwelveBits", WavBytes::Build({.bits = 12, .blockAlign = 2}), "12-bit"},
         MalformedCase{"Adpcm", WavBytes::Build({.formatTag = 2, .bits = 4, .blockAlign = 1}),
-                      "format tag 2"},
-        MalformedCase{"SixteenBitFloat", WavBytes::Build({.formatTag = 3}), "format tag 3"},
-        MalformedCase{"BlockAlignMismatch", WavBytes::Build({.blockAlign = 3}), "block size 3"},
-        MalformedCase{"FmtTooShort", WavBytes::Build({.fmtSize = 12}), "too short"},
+                      "ADPCM"},
+        MalformedCase{"SixteenBitFloat", WavBytes::Build({.formatTag = 3}), "16-bit IEEE"},
+        MalformedCase{"BlockAlignMismatch", WavBytes::Build({.blockAlign = 3}), "block alignment"},
+        MalformedCase{"Float64", WavBytes::Build({.formatTag = 3, .bits = 64}), "64-bit"},
+        MalformedCase{"FmtTooShort", WavBytes::Build({.fmtSize = 12}), "too small"},
         MalformedCase{"ExtensibleTooShort", WavBytes::Build({.extensible = true, .fmtSize = 24}),
-                      "too short"},
-        MalformedCase{"NoFmt", WavBytes::Build({.withFmt = false}), "no 'fmt '"},
-        MalformedCase{"NoData", WavBytes::Build({.withData = false}), "no 'data'"}),
+                      "too small"},
+        MalformedCase{"NoFmt", WavBytes::Build({.withFmt = false}), "fmt chunk"},
+        MalformedCase{"NoData", WavBytes::Build({.withData = false}), "data chunk"},
+        // A header that claims far more than the file holds is refused before SDL reserves it.
+        MalformedCase{"DataClaimsFourGigabytes", Patched(SOME_SOUND, 40, "\xf0\xff\xff\xff"),
+                      "runs past the end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WavDecode, EveryTruncationIsAnError) {
