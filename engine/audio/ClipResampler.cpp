@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -31,11 +31,12 @@ std::shared_ptr<const AudioClip> ResampleClip(const AudioClip& clip, int rate,
         problem = "the sound is too long to convert";
         return nullptr;
     }
-    const std::unique_ptr<SDL_AudioStream, StreamFree> stream(SDL_NewAudioStream(
-        AUDIO_S16SYS, static_cast<Uint8>(channels), clip.Frequency(), AUDIO_S16SYS,
-        static_cast<Uint8>(channels), rate));
-    if (!stream || SDL_AudioStreamPut(stream.get(), input.data(),
-                                      static_cast<int>(input.size() * sizeof(std::int16_t))) != 0 ||
+    const std::unique_ptr<SDL_AudioStream, StreamFree> stream(
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), clip.Frequency(),
+                           AUDIO_S16SYS, static_cast<Uint8>(channels), rate));
+    if (!stream ||
+        SDL_AudioStreamPut(stream.get(), input.data(),
+                           static_cast<int>(input.size() * sizeof(std::int16_t))) != 0 ||
         SDL_AudioStreamFlush(stream.get()) != 0) {
         problem = std::string("SDL cannot convert the sound: ") + SDL_GetError();
         return nullptr;
@@ -49,8 +50,7 @@ std::shared_ptr<const AudioClip> ResampleClip(const AudioClip& clip, int rate,
     std::vector<std::int16_t> chunk(4096);
     int read = 0;
     while ((read = SDL_AudioStreamGet(stream.get(), chunk.data(),
-                                      static_cast<int>(chunk.size() * sizeof(std::int16_t)))) >
-           0) {
+                                      static_cast<int>(chunk.size() * sizeof(std::int16_t)))) > 0) {
         output.insert(output.end(), chunk.begin(),
                       chunk.begin() + read / static_cast<int>(sizeof(std::int16_t)));
     }

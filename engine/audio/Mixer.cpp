@@ -15,7 +15,8 @@ float Soften(float sample) {
         return sample;
     }
     constexpr float ROOM = 1.0f - Mixer::LIMITER_KNEE;
-    const float bent = Mixer::LIMITER_KNEE + ROOM * std::tanh((magnitude - Mixer::LIMITER_KNEE) / ROOM);
+    const float bent =
+        Mixer::LIMITER_KNEE + ROOM * std::tanh((magnitude - Mixer::LIMITER_KNEE) / ROOM);
     return std::copysign(std::min(bent, 1.0f), sample);
 }
 

@@ -99,7 +99,7 @@ class Mixer {
 
     mutable std::mutex mutex;
     int outputRate;
-    float fadeStep = 0.0f;        // fade gain lost per output frame
+    float fadeStep = 0.0f;  // fade gain lost per output frame
     std::uint64_t starts = 0;
     std::array<Slot, SLOTS> slots;
 };

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/FontValidation.h"
 #include "engine/render/GpuTexture.h"
 #include "engine/render/Utf8.h"
 
-// stb_truetype is compiled here, privately. It trusts the font's internal offsets: the
-// fonts are our own shipped files, and Load checks that the table directory fits the file.
+// stb_truetype is compiled here, privately. It trusts every offset inside a font, so Load
+// hands it only fonts that ValidateFont has walked the way stb_truetype will read them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -57,45 +58,6 @@ struct Font::Line {
 namespace {
 
 constexpr std::uintmax_t MAX_FONT_BYTES = 64u << 20;
-
-std::uint32_t ReadU32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
-std::uint16_t ReadU16(const unsigned char* p) {
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
-// What stb_truetype reads without checking: the table directory at offset and the fixed
-// headers it takes numbers from must lie inside the file. Empty when they do.
-std::string CheckTableDirectory(const std::vector<unsigned char>& bytes, int offset) {
-    const std::uint64_t size = bytes.size();
-    if (offset < 0 || static_cast<std::uint64_t>(offset) + 12 > size) {
-        return "its table directory lies outside the file";
-    }
-    const unsigned char* directory = bytes.data() + offset;
-    const std::uint16_t tables = ReadU16(directory + 4);
-    if (static_cast<std::uint64_t>(offset) + 12 + 16ull * tables > size) {
-        return "its table directory is truncated";
-    }
-    for (std::uint16_t i = 0; i < tables; ++i) {
-        const unsigned char* record = directory + 12 + 16 * i;
-        const std::uint64_t start = ReadU32(record + 8);
-        const std::uint64_t length = ReadU32(record + 12);
-        if (start + length > size) {
-            return "table " + std::string(reinterpret_cast<const char*>(record), 4) +
-                   " is truncated";
-        }
-        const bool head = std::memcmp(record, "head", 4) == 0;
-        const bool hhea = std::memcmp(record, "hhea", 4) == 0;
-        if ((head && length < 54) || (hhea && length < 36)) {
-            return "table " + std::string(reinterpret_cast<const char*>(record), 4) +
-                   " is too short";
-        }
-    }
-    return {};
-}
 
 // SDL_ttf's metrics, which the layouts were made with: FreeType scales font units by a
 // 16.16 factor into 26.6 pixels, and SDL_ttf rounds each line metric up to whole pixels.
@@ -164,24 +126,19 @@ std::shared_ptr<const Font::Face> Font::Face::Read(const std::filesystem::path& 
         Log::Error(name + "cannot be read");
         return nullptr;
     }
-    // A collection's header needs 16 bytes, a single font's directory 12.
-    const int offset =
-        face->bytes.size() < 16 ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
-    if (offset < 0) {
-        Log::Error(name + "is not a TrueType or OpenType font");
-        return nullptr;
-    }
-    if (const std::string fault = CheckTableDirectory(face->bytes, offset); !fault.empty()) {
+    if (const std::string fault = ValidateFont(face->bytes); !fault.empty()) {
         Log::Error(name + "is not a usable font: " + fault);
         return nullptr;
     }
+    const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
     if (stbtt_InitFont(&face->info, face->bytes.data(), offset) == 0) {
         Log::Error(name +
                    "is not a usable font: a table it needs (cmap, head, hhea, hmtx, "
                    "glyphs) is missing");
         return nullptr;
     }
-    face->unitsPerEm = ReadU16(face->bytes.data() + face->info.head + 18);
+    const unsigned char* unitsPerEm = face->bytes.data() + face->info.head + 18;
+    face->unitsPerEm = (unitsPerEm[0] << 8) | unitsPerEm[1];
     if (face->unitsPerEm == 0) {
         Log::Error(name + "is not a usable font: its em square is 0 units");
         return nullptr;
@@ -242,7 +199,10 @@ Font::Line Font::LayOut(std::string_view text) const {
     int right = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         // Glyph 0, the font's missing-glyph shape, stands for characters it lacks.
-        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(NextCodePoint(text, pos)));
+        int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(NextCodePoint(text, pos)));
+        if (glyph < 0 || glyph >= info.numGlyphs) {
+            glyph = 0;  // a mapping past the last glyph
+        }
         if (previous >= 0) {
             pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
         }
