@@ -227,6 +227,35 @@ const CommittedSpoiler COMMITTED_SPOILERS[] = {
      "Fonts/DejaVuSans.ttf",
      [](const fs::path& f) { Overwrite(f, "<html>"); },
      {"Fonts/DejaVuSans.ttf", "not a TrueType font"}},
+    {"FontWithDamagedCmap",
+     "Fonts/DejaVuSans.ttf",
+     [](const fs::path& f) {
+         // Every cmap subtable offset sent far past the table, as in a font that crashed
+         // the game.
+         std::fstream file(f, std::ios::binary | std::ios::in | std::ios::out);
+         const auto u16 = [&](std::size_t at) {
+             unsigned char b[2] = {};
+             file.seekg(static_cast<std::streamoff>(at));
+             file.read(reinterpret_cast<char*>(b), 2);
+             return static_cast<std::size_t>((b[0] << 8) | b[1]);
+         };
+         std::size_t cmap = 0;
+         for (std::size_t i = 0; i < u16(4); ++i) {
+             char tag[4] = {};
+             file.seekg(static_cast<std::streamoff>(12 + 16 * i));
+             file.read(tag, 4);
+             if (std::string(tag, 4) == "cmap") {
+                 cmap = (u16(12 + 16 * i + 8) << 16) | u16(12 + 16 * i + 10);
+             }
+         }
+         ASSERT_NE(cmap, 0u);
+         const std::size_t subtables = u16(cmap + 2);
+         for (std::size_t t = 0; t < subtables; ++t) {
+             file.seekp(static_cast<std::streamoff>(cmap + 4 + 8 * t + 4));
+             file.write("\x7f\xff\xff\xf0", 4);
+         }
+     },
+     {"Fonts/DejaVuSans.ttf", "not a TrueType font the game can read", "cmap"}},
     {"MeshTruncated",
      "Meshes/a/heart/Piece_0_0.mesh",
      [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 3); },

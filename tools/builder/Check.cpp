@@ -12,6 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/FontValidation.h"
 #include "game/board/BoardContent.h"
 #include "game/board/Chunk.h"
 #include "game/board/Level.h"
@@ -381,7 +382,8 @@ void Checker::Sounds() {
     }
 }
 
-// A font is read by the text renderer when first drawn; a file that is no font ends there.
+// A font is read by the text renderer when first drawn; a file that is no font, or a
+// damaged one the renderer would refuse, ends there.
 void Checker::Fonts() {
     std::error_code ec;
     const std::filesystem::path folder = engine::Resources::Root() / "Fonts";
@@ -390,13 +392,11 @@ void Checker::Fonts() {
             continue;
         }
         std::ifstream in(entry.path(), std::ios::binary);
-        char magic[4] = {};
-        in.read(magic, 4);
-        const std::string_view tag(magic, 4);
-        const bool font = in.gcount() == 4 && (tag == std::string_view("\0\1\0\0", 4) ||
-                                               tag == "true" || tag == "OTTO");
-        if (!font || std::filesystem::file_size(entry.path(), ec) < 1024) {
-            Problem("Fonts/" + entry.path().filename().string(), "is not a TrueType font");
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        if (const std::string fault = engine::ValidateFont(bytes); !fault.empty()) {
+            Problem("Fonts/" + entry.path().filename().string(),
+                    "is not a TrueType font the game can read: " + fault);
         }
     }
 }
