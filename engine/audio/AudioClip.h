@@ -21,9 +21,9 @@ class AudioClip : public Asset {
   public:
     static constexpr int MAX_CHANNELS = 2;
 
-    // Reads a RIFF/WAVE file: PCM 8, 16, 24 or 32 bits, or 32/64-bit float, mono or
-    // stereo, any rate. Returns nullptr and fills *error (when given) for a missing,
-    // malformed or unsupported file.
+    // Reads a RIFF/WAVE file with SDL's reader: PCM 8, 16, 24 or 32 bits, 32-bit float,
+    // A-law, mu-law or ADPCM, mono or stereo, any rate. Returns nullptr and fills *error
+    // (when given) for a missing, malformed or unsupported file.
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& path,
                                               std::string* error);
     static std::shared_ptr<AudioClip> LoadWavFromMemory(std::span<const std::uint8_t> bytes,
