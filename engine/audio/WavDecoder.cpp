@@ -97,6 +97,9 @@ std::shared_ptr<AudioClip> Decode(Bytes bytes, std::string& error) {
     const std::size_t frameBytes =
         static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
     length -= static_cast<Uint32>(length % frameBytes);  // a partial last frame is dropped
+    if (length == 0) {
+        return AudioClip::FromSamples({}, spec.channels, spec.freq, &error);
+    }
     SDL_AudioCVT convert{};
     if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                           spec.channels, spec.freq) < 0) {
