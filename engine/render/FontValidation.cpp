@@ -139,6 +139,14 @@ Fault CheckHeaders(Tables& t) {
     if (t.head.U16(50) > 1) {
         return "its glyph index format " + std::to_string(t.head.U16(50)) + " is unknown";
     }
+    // Line metrics size every text picture: out of proportion they make gigantic ones.
+    const std::int64_t limit = MAX_EMS * t.unitsPerEm;
+    for (const std::size_t at : {4, 6, 8}) {
+        if (std::abs(t.hhea.S16(at)) > limit ||
+            (t.os2.data && std::abs(t.os2.S16(64 + at)) > limit)) {
+            return std::string("its line metrics are out of proportion to the em square");
+        }
+    }
     t.numGlyphs = t.maxp.U16(4);
     if (t.numGlyphs == 0) {
         return std::string("it has no glyphs");
