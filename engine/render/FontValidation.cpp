@@ -1,6 +1,8 @@
 #include "engine/render/FontValidation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -440,8 +442,8 @@ class GlyphChecker {
 
     Fault CheckAll() {
         for (int g = 0; g < t.numGlyphs; ++g) {
-            std::int64_t points = 0;
-            if (Fault fault = Check(g, 0, points)) {
+            Shape shape;
+            if (Fault fault = Check(g, 0, shape)) {
                 return "glyph " + std::to_string(g) + ": " + *fault;
             }
         }
@@ -449,16 +451,33 @@ class GlyphChecker {
     }
 
   private:
+    // What stb_truetype makes of a glyph: its vertex bound, components included, and the
+    // range of its vertex coordinates (0 among them: lines carry a zero control point).
+    struct Shape {
+        std::int64_t points = 0;
+        double minX = 0.0;
+        double maxX = 0.0;
+        double minY = 0.0;
+        double maxY = 0.0;
+
+        void Add(double x, double y) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    };
+
     struct State {
         bool done = false;
         bool visiting = false;
-        std::int64_t points = 0;  // stb_truetype's vertex bound, components included
+        Shape shape;
     };
 
-    Fault Check(int g, int depth, std::int64_t& points) {
+    Fault Check(int g, int depth, Shape& shape) {
         State& s = state[static_cast<std::size_t>(g)];
         if (s.done) {
-            points = s.points;
+            shape = s.shape;
             return std::nullopt;
         }
         if (s.visiting) {
@@ -472,13 +491,13 @@ class GlyphChecker {
         const auto end = static_cast<std::size_t>(offsets[static_cast<std::size_t>(g) + 1]);
         Fault fault;
         if (end > begin) {
-            fault = Parse(t.glyf.Sub(begin, end - begin), depth, points);
+            fault = Parse(t.glyf.Sub(begin, end - begin), depth, shape);
         }
-        state[static_cast<std::size_t>(g)] = {true, false, points};
+        state[static_cast<std::size_t>(g)] = {true, false, shape};
         return fault;
     }
 
-    Fault Parse(const Span glyph, int depth, std::int64_t& points) {
+    Fault Parse(const Span glyph, int depth, Shape& shape) {
         if (!glyph.Has(0, 10)) {
             return std::string("its header is truncated");
         }
@@ -488,15 +507,15 @@ class GlyphChecker {
         }
         const std::int16_t contours = glyph.S16(0);
         if (contours > 0) {
-            return ParseSimple(glyph, contours, points);
+            return ParseSimple(glyph, contours, shape);
         }
         if (contours < 0) {
-            return ParseComposite(glyph, depth, points);
+            return ParseComposite(glyph, depth, shape);
         }
         return std::nullopt;
     }
 
-    static Fault ParseSimple(const Span glyph, int contours, std::int64_t& points) {
+    static Fault ParseSimple(const Span glyph, int contours, Shape& shape) {
         const std::size_t ends = 10;
         if (!glyph.Has(ends, 2u * contours + 2)) {
             return std::string("its contours run past its data");
@@ -541,6 +560,30 @@ class GlyphChecker {
         if (!glyph.Has(at, coordinates)) {
             return std::string("its points run past its data");
         }
+        // The coordinates as stb_truetype adds them up, kept in 16 bits.
+        std::vector<std::int16_t> xs(count);
+        std::int32_t x = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (flags[i] & 2) {
+                const int dx = glyph.data[at++];
+                x += (flags[i] & 16) ? dx : -dx;
+            } else if (!(flags[i] & 16)) {
+                x += glyph.S16(at);
+                at += 2;
+            }
+            xs[i] = static_cast<std::int16_t>(x);
+        }
+        std::int32_t y = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (flags[i] & 4) {
+                const int dy = glyph.data[at++];
+                y += (flags[i] & 32) ? dy : -dy;
+            } else if (!(flags[i] & 32)) {
+                y += glyph.S16(at);
+                at += 2;
+            }
+            shape.Add(xs[i], static_cast<std::int16_t>(y));
+        }
         // A last contour of one point off the curve makes stb_truetype read past its
         // points.
         const std::size_t lastStart =
@@ -548,13 +591,13 @@ class GlyphChecker {
         if (lastStart == count - 1 && !(flags[lastStart] & 1)) {
             return std::string("its last contour is a single off-curve point");
         }
-        points = static_cast<std::int64_t>(count) + 2 * contours;
+        shape.points = static_cast<std::int64_t>(count) + 2 * contours;
         return std::nullopt;
     }
 
-    Fault ParseComposite(const Span glyph, int depth, std::int64_t& points) {
+    Fault ParseComposite(const Span glyph, int depth, Shape& shape) {
         std::size_t at = 10;
-        points = 0;
+        shape = Shape();
         bool more = true;
         while (more) {
             if (!glyph.Has(at, 4)) {
@@ -566,22 +609,60 @@ class GlyphChecker {
             if (!(flags & 2)) {
                 return std::string("it places a component by matching points (not supported)");
             }
-            at += (flags & 1) ? 4 : 2;
-            at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
-            if (!glyph.Has(0, at)) {
+            const std::size_t arguments = (flags & 1) ? 4 : 2;
+            const std::size_t scales = (flags & 8)      ? 2
+                                       : (flags & 0x40) ? 4
+                                       : (flags & 0x80) ? 8
+                                                        : 0;
+            if (!glyph.Has(at, arguments + scales)) {
                 return std::string("its components run past its data");
             }
+            // The component's placement, as stb_truetype reads it.
+            double matrix[6] = {1, 0, 0, 1, 0, 0};
+            if (flags & 1) {
+                matrix[4] = glyph.S16(at);
+                matrix[5] = glyph.S16(at + 2);
+            } else {
+                matrix[4] = static_cast<std::int8_t>(glyph.data[at]);
+                matrix[5] = static_cast<std::int8_t>(glyph.data[at + 1]);
+            }
+            at += arguments;
+            const auto f2dot14 = [&](std::size_t i) { return glyph.S16(at + 2 * i) / 16384.0; };
+            if (flags & 8) {
+                matrix[0] = matrix[3] = f2dot14(0);
+            } else if (flags & 0x40) {
+                matrix[0] = f2dot14(0);
+                matrix[3] = f2dot14(1);
+            } else if (flags & 0x80) {
+                for (std::size_t i = 0; i < 4; ++i) {
+                    matrix[i] = f2dot14(i);
+                }
+            }
+            at += scales;
             if (component >= t.numGlyphs) {
                 return "a component refers to glyph " + std::to_string(component) +
                        ", past the last";
             }
-            std::int64_t added = 0;
-            if (Fault fault = Check(component, depth + 1, added)) {
+            Shape part;
+            if (Fault fault = Check(component, depth + 1, part)) {
                 return fault;
             }
-            points += added;
-            if (points > MAX_GLYPH_POINTS) {
+            shape.points += part.points;
+            if (shape.points > MAX_GLYPH_POINTS) {
                 return std::string("its components add up to too many points");
+            }
+            // stb_truetype stores the placed points in 16 bits: they must fit.
+            const double m = std::hypot(matrix[0], matrix[1]);
+            const double n = std::hypot(matrix[2], matrix[3]);
+            for (const double px : {part.minX, part.maxX}) {
+                for (const double py : {part.minY, part.maxY}) {
+                    const double placedX = m * (matrix[0] * px + matrix[2] * py + matrix[4]);
+                    const double placedY = n * (matrix[1] * px + matrix[3] * py + matrix[5]);
+                    if (std::abs(placedX) > INT16_MAX - 1 || std::abs(placedY) > INT16_MAX - 1) {
+                        return std::string("a component is placed out of range");
+                    }
+                    shape.Add(placedX, placedY);
+                }
             }
             more = (flags & 0x20) != 0;
         }

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Bytes& b) { Put16(b, Table(b, "maxp") + 4, 0xffff); }, "too short"},
         DamageCase{"TinyEmSquare", DejaVu, [](Bytes& b) { Put16(b, Table(b, "head") + 18, 1); },
                    "em square"},
-        DamageCase{"HugeAscender", DejaVu, [](Bytes& b) { Put16(b, Table(b, "hhea") + 4, 0x7fff); },
+        DamageCase{"HugeAscender", Comfortaa, [](Bytes& b) { Put16(b, Table(b, "hhea") + 4, 0x7fff); },
                    "line metrics"},
         DamageCase{"UnknownLocaFormat", DejaVu,
                    [](Bytes& b) { Put16(b, Table(b, "head") + 50, 7); }, "format 7"},
