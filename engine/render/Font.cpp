@@ -131,6 +131,10 @@ std::shared_ptr<const Font::Face> Font::Face::Read(const std::filesystem::path& 
         return nullptr;
     }
     const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
+    if (offset < 0) {
+        Log::Error(name + "is not a TrueType font");
+        return nullptr;
+    }
     if (stbtt_InitFont(&face->info, face->bytes.data(), offset) == 0) {
         Log::Error(name +
                    "is not a usable font: a table it needs (cmap, head, hhea, hmtx, "

@@ -63,7 +63,7 @@ Fault FontStart(Span file, std::size_t& start) {
     if (std::memcmp(file.data, "ttcf", 4) == 0) {
         const std::uint32_t version = file.U32(4);
         if ((version != 0x00010000 && version != 0x00020000) || !file.Has(0, 16) ||
-            file.U32(8) == 0) {
+            static_cast<std::int32_t>(file.U32(8)) <= 0) {
             return "its collection header is damaged";
         }
         start = file.U32(12);
