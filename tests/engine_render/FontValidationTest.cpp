@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "SourcePaths.h"
 #include "engine/render/Font.h"
 #include "engine/render/FontValidation.h"
 #include "support/LogCapture.h"
@@ -171,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Bytes& b) { Put16(b, Table(b, "maxp") + 4, 0xffff); }, "too short"},
         DamageCase{"TinyEmSquare", DejaVu, [](Bytes& b) { Put16(b, Table(b, "head") + 18, 1); },
                    "em square"},
-        DamageCase{"HugeAscender", Comfortaa, [](Bytes& b) { Put16(b, Table(b, "hhea") + 4, 0x7fff); },
-                   "line metrics"},
+        DamageCase{"HugeAscender", Comfortaa,
+                   [](Bytes& b) { Put16(b, Table(b, "hhea") + 4, 0x7fff); }, "line metrics"},
         DamageCase{"UnknownLocaFormat", DejaVu,
                    [](Bytes& b) { Put16(b, Table(b, "head") + 50, 7); }, "format 7"},
         DamageCase{"GlyphInstructionsPastItsData", DejaVu,
