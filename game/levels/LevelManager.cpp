@@ -166,13 +166,16 @@ void LevelManager::LevelOnLevelEnded(bool isSuccess, int coinsCount, int complet
     const ChunkType chunkType = level->GetChunkType();
     bool canRevive = false;
     if (isSuccess) {
+        // The level played, also when completing the last level number wraps progress.
+        int completed = progress.LastCompletedLevel();
         if (chunkType == ChunkType::Game) {
-            progress.SetLastCompletedLevel(progress.LastCompletedLevel() + 1);
-            TavKitController::TrackLevelCompleted(progress.LastCompletedLevel());
+            ++completed;
+            progress.SetLastCompletedLevel(completed);
+            TavKitController::TrackLevelCompleted(completed);
         } else {
             TavKitController::TrackLevelExtraCompleted();
         }
-        Require(generator, "generator").LevelCompleted(progress.LastCompletedLevel(), chunkType);
+        Require(generator, "generator").LevelCompleted(completed, chunkType);
     } else {
         canRevive = completedChunksCount >= minChunksForRevive;
         if (chunkType == ChunkType::Game) {

@@ -17,7 +17,9 @@ class ProgressManager : public Singleton<ProgressManager> {
         StoredSettingsKeys::LAST_COMPLETED_LEVEL;
     static constexpr std::string_view COINS_COUNT_KEY = StoredSettingsKeys::COINS_COUNT;
     // Sane ranges: reads are clamped to them (from 0), so that "level + 1" cannot overflow
-    // and a damaged store never plays level -4.
+    // and a damaged store never plays level -4. The last level number is
+    // MAX_LAST_COMPLETED_LEVEL + 1; completing it sets the last completed level to 0, so play
+    // goes on from level 1.
     static constexpr int MAX_LAST_COMPLETED_LEVEL = 1'000'000;
     static constexpr int MAX_COINS_COUNT = 1'000'000'000;
 

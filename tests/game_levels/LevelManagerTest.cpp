@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,8 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/ProgressManager.h"
 #include "support/BuildValues.h"
+
+#include "support/LogCapture.h"
 
 namespace game::test {
 namespace {
@@ -369,29 +371,60 @@ TEST_F(LevelManagerTest, ContinueOnAFramedLevelRenewsTheFailedChunkNotTheScenery
     EXPECT_TRUE(scenery);
 }
 
-TEST_F(LevelManagerTest, StoredProgressOutOfRangeIsClampedAndNeverOverflows) {
+// A damaged or hand-edited store: the level played is the nearest sane one, the message says
+// what was stored, and completing the last level number goes on from level 1 (it used to
+// replay that level for ever).
+TEST_F(LevelManagerTest, StoredProgressOutOfRangeIsClampedReportedAndNeverStuck) {
     struct Case {
-        int stored;
+        const char* name;
+        std::function<void(engine::StoredSettings&)> store;
         int levelPlayed;
+        int lastCompletedAfter;
+        std::vector<std::string> messages;
     };
+    const std::string key(ProgressManager::LAST_COMPLETED_LEVEL_KEY);
+    constexpr int LAST = ProgressManager::MAX_LAST_COMPLETED_LEVEL + 1;
     const Case cases[] = {
-        {-5, 1},
-        {std::numeric_limits<int>::max(), ProgressManager::MAX_LAST_COMPLETED_LEVEL + 1},
+        {"negative", [&](auto& s) { s.SetInt(key, -5); }, 1, 1, {"of -5 is out of range"}},
+        {"largest integer",
+         [&](auto& s) { s.SetInt(key, std::numeric_limits<int>::max()); },
+         LAST,
+         0,
+         {"of 2147483647 is out of range", "was the last level number; playing on from level 1"}},
+        {"text", [&](auto& s) { s.SetString(key, "abc"); }, 1, 1, {"holds the text \"abc\""}},
+        {"the last level",
+         [&](auto& s) { s.SetInt(key, LAST - 1); },
+         LAST,
+         0,
+         {"playing on from level 1"}},
+        {"an ordinary level", [&](auto& s) { s.SetInt(key, 41); }, 42, 42, {}},
     };
     catalogue->chunkPathsByGroups = {{ChunkGroup::A, {"L1", "L2", "L3"}}};  // past the list
     catalogue->chunksCountInfo.minChunksCount = 1;
     catalogue->chunksCountInfo.maxChunksCount = 1;
     catalogue->chunksCountInfo.countCurve = engine::AnimationCurve::Linear();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
-        Store().SetInt(ProgressManager::LAST_COMPLETED_LEVEL_KEY, c.stored);
+        SCOPED_TRACE(c.name);
+        c.store(Store());
+        catalogue->SetIsNeedBonusLevel(false);
         AnalyticsRecorder::Clear();
+        testing_support::LogCapture logged;
         StartManager();
         Current()->Begin();
         EXPECT_EQ(Tracked().back(), (TrackedLevelEvent{"level_started", c.levelPlayed, {}}));
         Current()->Finish(true, 0);
-        EXPECT_EQ(LastCompleted(),
-                  std::min(c.levelPlayed, ProgressManager::MAX_LAST_COMPLETED_LEVEL));
+        EXPECT_EQ(Tracked().back(), (TrackedLevelEvent{"level_completed", c.levelPlayed, 0}));
+        EXPECT_EQ(LastCompleted(), c.lastCompletedAfter);
+        std::string all;
+        for (const auto& line : logged.warnings) {
+            all += line + "\n";
+        }
+        for (const auto& message : c.messages) {
+            EXPECT_NE(all.find(message), std::string::npos) << message << " not in\n" << all;
+        }
+        if (c.messages.empty()) {
+            EXPECT_EQ(all.find("progress:"), std::string::npos) << all;
+        }
         engine::DestroyImmediate(manager->GameObject());
     }
 }
