@@ -114,8 +114,9 @@ std::shared_ptr<Material> LoadMaterialFile(const AssetFile& file) {
                 Resources::LoadForReference(value.get<std::string>(), typeid(Texture), error);
             auto texture = std::dynamic_pointer_cast<Texture>(asset);
             if (!texture) {
-                file.Error(pointer,
-                           asset ? "'" + value.get<std::string>() + "' is not a texture" : error);
+                file.Error(pointer, error.empty()
+                                        ? "'" + value.get<std::string>() + "' is not a texture"
+                                        : error);
                 ok = false;
                 continue;
             }

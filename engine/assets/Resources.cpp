@@ -134,6 +134,18 @@ std::vector<size_t> LoaderOrder(const std::vector<LoaderEntry>& loaders,
     return order;
 }
 
+// The files that would hold an asset of the wanted kind at path ("Skies/day.png"), or "".
+std::string FilesOfKind(const ResourceState& state, std::string_view path,
+                        const std::type_info* wanted) {
+    std::string files;
+    for (const auto& entry : state.loaders) {
+        if (wanted && entry.makes && *entry.makes == *wanted) {
+            files += (files.empty() ? "" : " or ") + std::string(path) + entry.extension;
+        }
+    }
+    return files;
+}
+
 Lookup Find(std::string_view path, const std::type_info* wanted,
             const std::function<bool(const Asset&)>& accept) {
     Lookup result;
@@ -164,11 +176,17 @@ Lookup Find(std::string_view path, const std::type_info* wanted,
             if (!std::filesystem::is_regular_file(file, ec)) {
                 continue;
             }
-            result.anyFile = true;
             if (state.loading.contains(key)) {
+                // A sprite naming its picture by its own resource path asks for the picture,
+                // not for itself: a file of another kind that is being loaded is no answer.
+                if (wanted && state.loaders[i].makes && *state.loaders[i].makes != *wanted) {
+                    continue;
+                }
+                result.anyFile = true;
                 result.error = "'" + key + "' refers back to itself (it is still being loaded)";
                 continue;
             }
+            result.anyFile = true;
             const AssetLoader loader = state.loaders[i].loader;
             state.loading.insert(key);
             asset = RunLoader(loader, AssetFile{std::string(path), file});
@@ -192,7 +210,11 @@ Lookup Find(std::string_view path, const std::type_info* wanted,
         }
     }
     if (!result.anyFile) {
+        const std::string files = FilesOfKind(state, path, wanted);
         result.error = "no asset at resource path '" + std::string(path) + "'";
+        if (!files.empty()) {
+            result.error += " for an " + TypeDisplayName(*wanted) + " (no file " + files + ")";
+        }
     }
     return result;
 }
@@ -227,6 +249,12 @@ std::shared_ptr<Asset> Resources::LoadForReference(std::string_view path,
         return found.accepted;
     }
     if (found.first) {
+        // The caller may take a base type; when it does not, this says why.
+        const Asset& other = *found.first;
+        const std::string files = FilesOfKind(State(), path, &wanted);
+        error = "'" + std::string(path) + "' is of type " + TypeDisplayName(typeid(other)) +
+                ", not " + TypeDisplayName(wanted) +
+                (files.empty() ? std::string() : " (there is no file " + files + ")");
         return found.first;
     }
     error = found.error;

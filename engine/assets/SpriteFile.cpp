@@ -41,8 +41,9 @@ std::shared_ptr<Sprite> LoadSpriteFile(const AssetFile& file) {
     auto sprite = std::make_shared<Sprite>();
     sprite->texture = std::dynamic_pointer_cast<Texture>(asset);
     if (!sprite->texture) {
-        file.Error("/texture",
-                   asset ? "'" + textureName->get<std::string>() + "' is not a texture" : error);
+        file.Error("/texture", error.empty()
+                                   ? "'" + textureName->get<std::string>() + "' is not a texture"
+                                   : error);
         return nullptr;
     }
     const auto& texture = *sprite->texture;

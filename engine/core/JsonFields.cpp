@@ -292,7 +292,7 @@ void JsonFieldReader::AssetReference(std::string_view name, AssetSlot& slot) {
     if (!asset) {
         Fail(name, error.empty() ? "unresolved asset" : error);
     } else if (!slot.Set(asset)) {
-        Fail(name, "the asset has the wrong type");
+        Fail(name, error.empty() ? "the asset has the wrong type" : error);
     }
 }
 

@@ -151,6 +151,8 @@ const std::vector<DamageCase>& Cases() {
         {"scenery chunk broken", "Chunks/scenery/meadow_start.prefab.json", Truncate(0.4)},
         {"material broken", "Materials/Object.mat.json", Contents("[1, 2")},
         {"sky picture not a picture", "Backgrounds/sky_meadow.png", Contents("not a png")},
+        {"sky picture missing", "Backgrounds/sky_meadow.png", Remove},
+        {"sky sprite missing", "Backgrounds/sky_meadow.sprite.json", Remove},
         {"sky picture too large", "Backgrounds/sky_meadow.png",
          Contents(testing_support::PngHeader(16384, 16384))},
         {"main scene naming a missing asset", "Scenes/Main.scene.json",
