@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -12,7 +14,9 @@ namespace engine {
 
 namespace {
 
-constexpr int BUSY_TIMEOUT_MS = 1000;
+// Between tries to open a file that was busy at the start.
+constexpr auto RECONNECT_PAUSE = std::chrono::seconds(1);
+
 // In WAL mode NORMAL keeps every commit when the process is killed (only an operating-system
 // crash or power cut can lose the last ones) and spares a disk flush per record.
 constexpr const char* SETUP_SQL =
@@ -20,7 +24,20 @@ constexpr const char* SETUP_SQL =
     "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS queue("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL);"
-    "SELECT count(*) FROM queue;";
+    "CREATE TABLE IF NOT EXISTS identity(id TEXT NOT NULL);";
+
+// Tables of that name but another shape come from something else.
+constexpr const char* SHAPE_SQL =
+    "SELECT (SELECT group_concat(name, ',') FROM "
+    "(SELECT name FROM pragma_table_info('queue') ORDER BY cid)) || ';' || "
+    "(SELECT group_concat(name, ',') FROM "
+    "(SELECT name FROM pragma_table_info('identity') ORDER BY cid))";
+constexpr const char* OUR_SHAPE = "id,text;id";
+
+bool IsBusy(int code) {
+    code &= 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 
 bool IsDamage(int code) {
     code &= 0xff;
@@ -41,40 +58,122 @@ Statement Prepare(sqlite3* connection, const char* sql) {
     return Statement(statement);
 }
 
+// The one text cell of a query, or the failing code.
+int QueryText(sqlite3* connection, const char* sql, std::string& text) {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr);
+    if (code != SQLITE_OK) {
+        return code;
+    }
+    Statement statement(raw);
+    code = sqlite3_step(raw);
+    text.clear();
+    if (code == SQLITE_ROW) {
+        const auto* cell = sqlite3_column_text(raw, 0);
+        text = cell != nullptr ? reinterpret_cast<const char*>(cell) : "";
+        return SQLITE_OK;
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// 128 random bits as hexadecimal text.
+std::string NewIdentity() {
+    std::random_device device;
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+        text += part;
+    }
+    return text;
+}
+
+bool InsertText(sqlite3_stmt* statement, std::string_view text, int& code) {
+    const char* data = text.data() != nullptr ? text.data() : "";
+    sqlite3_reset(statement);
+    sqlite3_bind_text64(statement, 1, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE;
+}
+
 }  // namespace
 
 void DurableQueue::Closer::operator()(sqlite3* connection) const {
     sqlite3_close_v2(connection);
 }
 
-DurableQueue::DurableQueue(std::filesystem::path file, std::unique_ptr<sqlite3, Closer> connection,
-                           bool inMemory)
-    : file(std::move(file)), connection(std::move(connection)), inMemory(inMemory) {}
+DurableQueue::DurableQueue(std::filesystem::path file, Connection connection, bool inMemory,
+                           std::string identity)
+    : file(std::move(file)),
+      identity(std::move(identity)),
+      connection(std::move(connection)),
+      inMemory(inMemory) {}
 
-DurableQueue::~DurableQueue() = default;
+DurableQueue::~DurableQueue() {
+    if (held.empty()) {
+        return;
+    }
+    if (connection) {
+        sqlite3_busy_timeout(connection.get(), FINAL_BUSY_WAIT_MS);
+        StoreHeld();
+    }
+    if (!held.empty()) {
+        Log::Error("queue " + file.string() + " stayed busy; " + std::to_string(held.size()) +
+                   " records are lost");
+    }
+}
 
-std::unique_ptr<sqlite3, DurableQueue::Closer> DurableQueue::Connect(const std::string& location,
-                                                                     std::string& error,
-                                                                     bool& damaged) {
-    damaged = false;
+DurableQueue::Connected DurableQueue::Connect(const std::string& location) {
+    Connected result;
     sqlite3* raw = nullptr;
     int code =
         sqlite3_open_v2(location.c_str(), &raw,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::unique_ptr<sqlite3, Closer> connection(raw);
+    Connection connection(raw);
+    auto fail = [&](Failure failure, std::string error) {
+        result.failure = failure;
+        result.error = std::move(error);
+        return std::move(result);
+    };
     if (code != SQLITE_OK) {
-        error = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
-        damaged = IsDamage(code);
-        return nullptr;
+        return fail(IsDamage(code) ? Failure::Damaged : Failure::Unusable,
+                    raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code));
     }
-    sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
+    // Never wait for another process on the frame loop: a busy file is tried again later.
+    sqlite3_busy_timeout(raw, 0);
+    // SQLite quietly opens a file it may not write read-only; every append would fail.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return fail(Failure::Unusable, "the file is read-only");
+    }
     code = sqlite3_exec(raw, SETUP_SQL, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
-        error = sqlite3_errmsg(raw);
-        damaged = IsDamage(code);
-        return nullptr;
+        return fail(
+            IsBusy(code) ? Failure::Busy : (IsDamage(code) ? Failure::Damaged : Failure::Unusable),
+            sqlite3_errmsg(raw));
     }
-    return connection;
+    std::string shape;
+    code = QueryText(raw, SHAPE_SQL, shape);
+    if (code != SQLITE_OK) {
+        return fail(IsBusy(code) ? Failure::Busy : Failure::Damaged, sqlite3_errmsg(raw));
+    }
+    if (shape != OUR_SHAPE) {
+        return fail(Failure::Damaged, "its tables are not a queue of ours (" + shape + ")");
+    }
+    code = QueryText(raw, "SELECT id FROM identity LIMIT 1", result.identity);
+    if (code == SQLITE_OK && result.identity.empty()) {
+        result.identity = NewIdentity();
+        // Hexadecimal digits only, so the text can stand in the statement.
+        code = sqlite3_exec(raw,
+                            ("INSERT INTO identity(id) VALUES('" + result.identity + "')").c_str(),
+                            nullptr, nullptr, nullptr);
+    }
+    if (code != SQLITE_OK) {
+        result.identity.clear();
+        return fail(IsBusy(code) ? Failure::Busy : Failure::Unusable, sqlite3_errmsg(raw));
+    }
+    result.connection = std::move(connection);
+    return result;
 }
 
 std::unique_ptr<DurableQueue> DurableQueue::Open(const std::filesystem::path& file) {
@@ -82,39 +181,133 @@ std::unique_ptr<DurableQueue> DurableQueue::Open(const std::filesystem::path& fi
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    std::string error;
-    bool damaged = false;
-    auto connection = Connect(file.string(), error, damaged);
-    if (!connection && damaged) {
+    Connected connected = Connect(file.string());
+    if (connected.failure == Failure::Damaged) {
         MovedStore moved = MoveStoreAside(file);
-        Log::Error("queue " + file.string() + " is damaged (" + error + ")" +
+        Log::Error("queue " + file.string() + " is damaged (" + connected.error + ")" +
                    (moved.moved ? "; set aside as " + moved.file.string()
                                 : "; could not set it aside: " + moved.error));
         if (moved.moved) {
-            connection = Connect(file.string(), error, damaged);
+            connected = Connect(file.string());
         }
     }
-    if (!connection) {
-        Log::Error("queue " + file.string() + " cannot be used (" + error +
+    if (connected.failure == Failure::Busy) {
+        Log::Warning("queue " + file.string() + " is busy (another process holds it); records " +
+                     "are held in memory until it is free");
+        std::unique_ptr<DurableQueue> queue(new DurableQueue(file, nullptr, false, NewIdentity()));
+        queue->nextConnectAt = std::chrono::steady_clock::now() + RECONNECT_PAUSE;
+        return queue;
+    }
+    if (!connected.connection) {
+        Log::Error("queue " + file.string() + " cannot be used (" + connected.error +
                    "); keeping it in memory for this run");
         auto memory = OpenInMemory();
         memory->file = file;
         return memory;
     }
-    return std::unique_ptr<DurableQueue>(new DurableQueue(file, std::move(connection), false));
+    return std::unique_ptr<DurableQueue>(new DurableQueue(file, std::move(connected.connection),
+                                                          false, std::move(connected.identity)));
 }
 
 std::unique_ptr<DurableQueue> DurableQueue::OpenInMemory() {
-    std::string error;
-    bool damaged = false;
-    auto connection = Connect(":memory:", error, damaged);
-    if (!connection) {
-        Log::Error("queue: even an in-memory queue failed: " + error);
+    Connected connected = Connect(":memory:");
+    if (!connected.connection) {
+        Log::Error("queue: even an in-memory queue failed: " + connected.error);
+        connected.identity = NewIdentity();
     }
-    return std::unique_ptr<DurableQueue>(new DurableQueue({}, std::move(connection), true));
+    return std::unique_ptr<DurableQueue>(
+        new DurableQueue({}, std::move(connected.connection), true, std::move(connected.identity)));
+}
+
+void DurableQueue::Reconnect() {
+    const auto now = std::chrono::steady_clock::now();
+    if (connection || inMemory || now < nextConnectAt) {
+        return;
+    }
+    nextConnectAt = now + RECONNECT_PAUSE;
+    Connected connected = Connect(file.string());
+    if (connected.failure == Failure::Busy) {
+        return;
+    }
+    if (!connected.connection) {
+        Log::Error("queue " + file.string() + " cannot be used (" + connected.error +
+                   "); keeping it in memory for this run");
+        connected = Connect(":memory:");
+        inMemory = true;
+    }
+    connection = std::move(connected.connection);
+    if (!connected.identity.empty()) {
+        identity = std::move(connected.identity);
+    }
+}
+
+void DurableQueue::Hold(std::string_view text) {
+    if (held.empty()) {
+        Log::Warning("queue " + file.string() +
+                     " is busy (another process holds it); records are held in memory until "
+                     "it is free");
+    }
+    if (held.size() >= MAX_HELD) {
+        held.pop_front();
+        if (droppedHeld++ == 0) {
+            Log::Error("queue " + file.string() + " stayed busy too long; the oldest held " +
+                       "records are dropped");
+        }
+    }
+    held.emplace_back(text);
+}
+
+bool DurableQueue::StoreHeld() {
+    if (held.empty()) {
+        return true;
+    }
+    if (!connection) {
+        return false;
+    }
+    sqlite3* db = connection.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    auto statement = Prepare(db, "INSERT INTO queue(text) VALUES(?1)");
+    int code = SQLITE_OK;
+    bool stored = statement != nullptr;
+    for (size_t i = 0; stored && i < held.size(); ++i) {
+        stored = InsertText(statement.get(), held[i], code);
+    }
+    statement.reset();
+    if (stored) {
+        code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        stored = code == SQLITE_OK;
+    }
+    if (!stored) {
+        if (!IsBusy(code)) {
+            Log::Error(std::string("queue: storing the held records failed: ") +
+                       sqlite3_errmsg(db));
+        }
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    Log::Info("queue " + file.string() + " is free again; " + std::to_string(held.size()) +
+              " held records are stored");
+    held.clear();
+    droppedHeld = 0;
+    return true;
+}
+
+void DurableQueue::Flush() {
+    if (held.empty()) {
+        return;
+    }
+    Reconnect();
+    StoreHeld();
 }
 
 bool DurableQueue::Append(std::string_view text) {
+    if (!held.empty() || (!connection && !inMemory)) {
+        Hold(text);
+        Flush();
+        return true;
+    }
     if (!connection) {
         return false;
     }
@@ -122,13 +315,16 @@ bool DurableQueue::Append(std::string_view text) {
     if (!statement) {
         return false;
     }
-    const char* data = text.data() != nullptr ? text.data() : "";
-    sqlite3_bind_text64(statement.get(), 1, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-        Log::Error(std::string("queue: append failed: ") + sqlite3_errmsg(connection.get()));
-        return false;
+    int code = SQLITE_OK;
+    if (InsertText(statement.get(), text, code)) {
+        return true;
     }
-    return true;
+    if (IsBusy(code)) {
+        Hold(text);
+        return true;
+    }
+    Log::Error(std::string("queue: append failed: ") + sqlite3_errmsg(connection.get()));
+    return false;
 }
 
 std::vector<DurableQueue::Entry> DurableQueue::Front(size_t limit) const {
@@ -152,7 +348,7 @@ std::vector<DurableQueue::Entry> DurableQueue::Front(size_t limit) const {
         }
         entries.push_back(std::move(entry));
     }
-    if (code != SQLITE_DONE) {
+    if (code != SQLITE_DONE && !IsBusy(code)) {
         Log::Error(std::string("queue: read failed: ") + sqlite3_errmsg(connection.get()));
     }
     return entries;
@@ -165,24 +361,28 @@ bool DurableQueue::Remove(const std::vector<std::int64_t>& ids) {
     if (ids.empty()) {
         return true;
     }
-    auto statement = Prepare(connection.get(), "DELETE FROM queue WHERE id = ?1");
-    if (!statement ||
-        sqlite3_exec(connection.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("queue: remove failed: ") + sqlite3_errmsg(connection.get()));
+    sqlite3* db = connection.get();
+    auto statement = Prepare(db, "DELETE FROM queue WHERE id = ?1");
+    if (!statement || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!IsBusy(sqlite3_errcode(db))) {
+            Log::Error(std::string("queue: remove failed: ") + sqlite3_errmsg(db));
+        }
         return false;
     }
     for (std::int64_t id : ids) {
         sqlite3_bind_int64(statement.get(), 1, id);
         if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-            Log::Error(std::string("queue: remove failed: ") + sqlite3_errmsg(connection.get()));
-            sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            Log::Error(std::string("queue: remove failed: ") + sqlite3_errmsg(db));
+            statement.reset();
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
         sqlite3_reset(statement.get());
     }
-    if (sqlite3_exec(connection.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("queue: remove failed: ") + sqlite3_errmsg(connection.get()));
-        sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    statement.reset();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("queue: remove failed: ") + sqlite3_errmsg(db));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
     return true;
@@ -199,8 +399,10 @@ size_t DurableQueue::TrimOldest(size_t keep) {
         return 0;
     }
     sqlite3_bind_int64(statement.get(), 1, static_cast<sqlite3_int64>(keep));
-    if (sqlite3_step(statement.get()) != SQLITE_DONE) {
-        Log::Error(std::string("queue: trim failed: ") + sqlite3_errmsg(connection.get()));
+    if (const int code = sqlite3_step(statement.get()); code != SQLITE_DONE) {
+        if (!IsBusy(code)) {
+            Log::Error(std::string("queue: trim failed: ") + sqlite3_errmsg(connection.get()));
+        }
         return 0;
     }
     return static_cast<size_t>(sqlite3_changes(connection.get()));
@@ -208,13 +410,13 @@ size_t DurableQueue::TrimOldest(size_t keep) {
 
 size_t DurableQueue::Count() const {
     if (!connection) {
-        return 0;
+        return held.size();
     }
     auto statement = Prepare(connection.get(), "SELECT count(*) FROM queue");
     if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) {
-        return 0;
+        return held.size();
     }
-    return static_cast<size_t>(sqlite3_column_int64(statement.get(), 0));
+    return static_cast<size_t>(sqlite3_column_int64(statement.get(), 0)) + held.size();
 }
 
 }  // namespace engine

@@ -56,6 +56,11 @@ bool IsBusy(int code) {
     return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
 
+// A disk that is full, or a file that may not grow, fails writes with these.
+bool IsNoRoom(int code) {
+    return (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR;
+}
+
 std::string ErrorText(sqlite3* connection, int code) {
     return connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
 }
@@ -158,7 +163,9 @@ SettingsDatabase::OpenResult SettingsDatabase::OpenCopyInMemory(const std::files
         // In a folder that cannot be written, a WAL store cannot make its -shm file; nobody
         // can write it then either, so it may be read as unchanging.
         code = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-        if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY) {
+        // On a full disk the -shm file cannot be made either.
+        if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_READONLY ||
+            IsNoRoom(code)) {
             raw = nullptr;
             code = sqlite3_open_v2(ImmutableUri(absolute).c_str(), &raw,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
@@ -388,6 +395,9 @@ WriteResult SettingsDatabase::Finish(int code, const char* action, std::string_v
     if (IsBusy(code)) {
         return WriteResult::Busy;
     }
+    if (IsNoRoom(code)) {
+        return WriteResult::NoRoom;
+    }
     LogFailure(action, key);
     return WriteResult::Failed;
 }
@@ -463,6 +473,9 @@ WriteResult SettingsDatabase::DeleteAll() {
     }
     if (IsBusy(code)) {
         return WriteResult::Busy;
+    }
+    if (IsNoRoom(code)) {
+        return WriteResult::NoRoom;
     }
     Log::Error("stored settings: cannot delete all keys in " + name + ": " +
                sqlite3_errmsg(connection.get()));

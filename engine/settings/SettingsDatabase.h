@@ -20,9 +20,10 @@ enum class StoreFailure {
     Unavailable,  // the file may well be fine (busy, out of memory, I/O error): leave it be
 };
 
-// What became of one write. Busy: another process holds the store; the write can be tried
-// again later. Failed: any other error (logged).
-enum class WriteResult { Done, Busy, Failed };
+// What became of one write. Busy: another process holds the store; NoRoom: the disk is full
+// or refuses to grow the file (an I/O error); both can be tried again later and are not
+// logged here. Failed: any other error (logged).
+enum class WriteResult { Done, Busy, NoRoom, Failed };
 
 // One SQLite connection with its statements prepared once. Knows nothing of fallbacks;
 // StoredSettings decides what to do when opening fails. Failing reads and writes are logged.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -27,10 +28,15 @@ enum class WriteResult;
 //   it is copied into memory and played from there (IsInMemory()); this run's changes are not
 //   kept. If no store file can be made at all, the settings live in memory for this run and an
 //   error is logged. A failing read gives the default.
-// - A write that finds the store busy (another process holds its lock) is kept in memory, in
-//   order, and written on the next chance: the next write or RetryPending(), which the game
-//   calls once a frame. Reads see pending writes. No call waits more than a short moment.
-//   Any other failing write is logged and dropped.
+// - A write that finds the store busy (another process holds its lock), or that the disk has
+//   no room for, is kept in memory, in order, and written on the next chance: the next write
+//   or RetryPending(), which the game calls once a frame. Reads see pending writes, so the run
+//   goes on with what it wrote; that is said once. No call waits more than a short moment.
+//   Any other failing write is logged and dropped. A disk already full at the start cannot
+//   open the store for writing: it is read into memory like a read-only one.
+// - Writes still pending when the store closes get a longer wait; what is still not written
+//   then goes to a side file ("<file>.pending") that the next Open applies before anything
+//   else.
 // - Main thread only.
 class StoredSettings {
   public:
@@ -73,6 +79,12 @@ class StoredSettings {
     size_t PendingWrites() const { return pending.size(); }
     void RetryPending();
 
+    // How long closing waits for a busy store before it keeps the pending writes aside.
+    static constexpr int FINAL_BUSY_WAIT_MS = 5000;
+    void SetFinalBusyWait(int milliseconds) { finalBusyWaitMs = milliseconds; }
+    // Where pending writes wait for the next start when the store stays busy to the end.
+    static std::filesystem::path SideFile(const std::filesystem::path& file);
+
   private:
     struct Write {
         enum class Kind { Int, Float, String, Delete, DeleteAll };
@@ -90,7 +102,17 @@ class StoredSettings {
                                                         const std::string& why);
 
     void Submit(Write write);
+    // Every commit to the store goes through here.
     WriteResult Apply(const Write& write);
+    // Queues a write behind the pending ones; an earlier pending write it overrides goes.
+    void Keep(Write write);
+    void NoteKept(WriteResult why);
+    // Writes applied until one is busy or finds no room.
+    void ApplyPending();
+    // ApplyPending without waiting for the lock.
+    void TryPending();
+    bool WriteSideFile() const;
+    void TakeSideFile();
     // The latest pending write that decides `key` (a write to it, or a DeleteAll), if any.
     const Write* PendingFor(std::string_view key) const;
 
@@ -98,6 +120,12 @@ class StoredSettings {
     std::unique_ptr<SettingsDatabase> database;  // null only if even memory failed
     bool inMemory;
     std::deque<Write> pending;
+    int finalBusyWaitMs = FINAL_BUSY_WAIT_MS;
+    bool noRoomSaid = false;
+    bool noRoomNow = false;
+    // The side file's writes are among the pending ones; it goes once they are stored.
+    bool sideFileTaken = false;
+    std::chrono::steady_clock::time_point nextNoRoomTry;
 };
 
 }  // namespace engine

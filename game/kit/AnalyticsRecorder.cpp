@@ -14,7 +14,11 @@ std::vector<TrackedLevelEvent>& Recorded() {
 }  // namespace
 
 void AnalyticsRecorder::Record(TrackedLevelEvent event) {
-    Recorded().push_back(std::move(event));
+    auto& events = Recorded();
+    if (events.size() >= MAX_KEPT) {
+        events.erase(events.begin());
+    }
+    events.push_back(std::move(event));
 }
 
 const std::vector<TrackedLevelEvent>& AnalyticsRecorder::Events() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,12 @@ struct TrackedLevelEvent {
 };
 
 // What the facade's tracking members handed to the kit, in order: the seam through which
-// tests read the level analytics without a running kit.
+// tests read the level analytics without a running kit. Only the newest MAX_KEPT are kept, so
+// a long run does not grow it.
 class AnalyticsRecorder {
   public:
+    static constexpr size_t MAX_KEPT = 256;
+
     static void Record(TrackedLevelEvent event);
     static const std::vector<TrackedLevelEvent>& Events();
     static void Clear();

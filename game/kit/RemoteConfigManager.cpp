@@ -13,6 +13,7 @@
 #include "engine/net/DeviceInfo.h"
 #include "engine/net/HttpClient.h"
 #include "engine/settings/StoredSettings.h"
+#include "game/kit/ServiceAddress.h"
 #include "game/kit/TavKit.h"
 
 namespace game {
@@ -153,6 +154,13 @@ engine::Routine RemoteConfigManager::initRoutine() {
     }
     if (TavKit::configServiceUrl.empty()) {
         TavKit::DebugLog("No configuration service is set: the local copy stays");
+        initialized = true;
+        co_return;
+    }
+    if (const std::string problem = ServiceAddressProblem(TavKit::configServiceUrl);
+        !problem.empty()) {
+        engine::Log::Error("RemoteConfigManager: the configuration service address " +
+                           TavKit::configServiceUrl + " " + problem + "; the local copy stays");
         initialized = true;
         co_return;
     }

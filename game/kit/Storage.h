@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,12 +20,17 @@ struct StorageData {
 };
 
 // The single holder of the stored record, "tavkit.json" in the data folder, read on first use.
-// A file that cannot be read or parsed is logged and the run goes on with a fresh record.
-// save() writes a temporary file and renames it, so a kill never leaves half a record.
-// Without a data folder (nothing set the persistent data path) the record lives in memory.
+// A file that cannot be read or parsed, or is larger than MAX_FILE_BYTES, is logged and the
+// run goes on with a fresh record; a device identifier longer than MAX_IDFV_CHARS is dropped
+// (a new one is made). save() writes only when the record changed, through a temporary file
+// that is renamed, so a kill never leaves half a record; temporary files a killed run left
+// are removed on first use. Without a data folder (nothing set the persistent data path) the
+// record lives in memory.
 class Storage {
   public:
     static constexpr const char* FILE_NAME = "tavkit.json";
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 64 * 1024;
+    static constexpr size_t MAX_IDFV_CHARS = 128;
 
     static StorageData& Data();
     static void save();

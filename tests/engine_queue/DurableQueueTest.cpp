@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "engine/queue/DurableQueue.h"
 #include "engine_settings/SettingsTestSupport.h"
@@ -120,6 +123,194 @@ TEST_F(DurableQueueTest, TrimmingKeepsTheNewestEntries) {
     EXPECT_EQ(Texts(queue->Front(10)), (std::vector<std::string>{"7", "8", "9"}));
     EXPECT_EQ(queue->TrimOldest(0), 3u);
     EXPECT_EQ(queue->Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another process holding the file's write lock, as a second game instance would.
+class WriteLock {
+  public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock() { Release(); }
+    void Release() {
+        if (db != nullptr) {
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+
+  private:
+    sqlite3* db = nullptr;
+};
+
+void Execute(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Runs `body` in a child that cannot write what the test made read-only (root writes through
+// any permission, so it drops to nobody first); its exit status is the failed checks.
+int RunUnprivileged(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(100);
+        }
+        engine::Log::SetSink({});
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+bool SetAside(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every append is kept, whatever the file: busy ones are held and stored once it is free, a
+// file that is not a queue of ours is set aside, one that cannot be written is not touched and
+// the queue goes on in memory.
+TEST_F(DurableQueueTest, NoAppendIsLostToABusyForeignOrReadOnlyFile) {
+    const std::vector<std::string> texts = {"a", "b", "c"};
+    {
+        SCOPED_TRACE("busy");
+        const auto file = dir / "busy.db";
+        auto queue = DurableQueue::Open(file);
+        queue->Append("before");
+        WriteLock lock(file);
+        for (const auto& text : texts) {
+            EXPECT_TRUE(queue->Append(text));
+        }
+        EXPECT_EQ(queue->Held(), 3u);
+        EXPECT_EQ(queue->Count(), 4u);
+        queue->Flush();
+        EXPECT_EQ(queue->Held(), 3u) << "still busy";
+        lock.Release();
+        queue->Flush();
+        EXPECT_EQ(queue->Held(), 0u);
+        EXPECT_EQ(Texts(queue->Front(10)), (std::vector<std::string>{"before", "a", "b", "c"}));
+        EXPECT_FALSE(SetAside(dir));
+    }
+    {
+        SCOPED_TRACE("busy, stored by the next append");
+        const auto file = dir / "busy2.db";
+        auto queue = DurableQueue::Open(file);
+        {
+            WriteLock lock(file);
+            queue->Append("a");
+        }
+        queue->Append("b");
+        EXPECT_EQ(Texts(queue->Front(10)), (std::vector<std::string>{"a", "b"}));
+    }
+    {
+        SCOPED_TRACE("busy when the game quits");
+        const auto file = dir / "busy3.db";
+        auto queue = DurableQueue::Open(file);
+        WriteLock lock(file);
+        queue->Append("a");
+        lock.Release();
+        queue.reset();
+        EXPECT_EQ(Texts(DurableQueue::Open(file)->Front(10)), std::vector<std::string>{"a"});
+    }
+    const char* foreign[] = {
+        "CREATE TABLE queue(id INTEGER PRIMARY KEY, payload BLOB)",
+        "CREATE TABLE queue(id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL, "
+        "extra TEXT NOT NULL)",
+        "CREATE TABLE identity(name TEXT)",
+    };
+    for (size_t i = 0; i < std::size(foreign); ++i) {
+        const char* sql = foreign[i];
+        SCOPED_TRACE(sql);
+        const auto sub = dir / ("foreign" + std::to_string(i));
+        fs::create_directories(sub);
+        Execute(sub / "q.db", sql);
+        settings_test::LogCapture log;
+        auto queue = DurableQueue::Open(sub / "q.db");
+        EXPECT_FALSE(queue->IsInMemory());
+        for (const auto& text : texts) {
+            EXPECT_TRUE(queue->Append(text));
+        }
+        EXPECT_EQ(Texts(queue->Front(10)), texts);
+        EXPECT_TRUE(SetAside(sub));
+    }
+}
+
+// A read-only file, as the game would meet it when run by a user who may not write it.
+class ReachableScratch {
+  public:
+    ReachableScratch() {
+        std::string name = (fs::temp_directory_path() / "pw-unprivileged-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            throw std::runtime_error("cannot make a scratch folder in " + name);
+        }
+        path = name;
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    ReachableScratch(const ReachableScratch&) = delete;
+    ReachableScratch& operator=(const ReachableScratch&) = delete;
+    ~ReachableScratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+TEST_F(DurableQueueTest, AReadOnlyFileIsLeftAsItIsAndTheQueueGoesOnInMemory) {
+    const ReachableScratch scratch;
+    const auto file = scratch.path / "q.db";
+    DurableQueue::Open(file)->Append("queued earlier");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(RunUnprivileged([&] {
+                  auto queue = DurableQueue::Open(file);
+                  int failures = queue->IsInMemory() ? 0 : 1;
+                  for (const char* text : {"a", "b"}) {
+                      failures += queue->Append(text) ? 0 : 1;
+                  }
+                  failures += queue->Front(10).size() == 2 ? 0 : 1;
+                  return failures;
+              }),
+              0);
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_FALSE(SetAside(scratch.path));
+    EXPECT_EQ(Texts(DurableQueue::Open(file)->Front(10)),
+              std::vector<std::string>{"queued earlier"});
+}
+
+// Ids start again at 1 in a fresh queue; the identity tells the queues apart.
+TEST_F(DurableQueueTest, EveryQueueHasAnIdentityOfItsOwnKeptWithItsFile) {
+    std::string first;
+    {
+        auto queue = DurableQueue::Open(dir / "q.db");
+        first = queue->Identity();
+        EXPECT_EQ(first.size(), 32u);
+    }
+    EXPECT_EQ(DurableQueue::Open(dir / "q.db")->Identity(), first) << "kept in the file";
+    for (const char* name : {"q.db", "q.db-wal", "q.db-shm"}) {
+        fs::remove(dir / name);
+    }
+    EXPECT_NE(DurableQueue::Open(dir / "q.db")->Identity(), first) << "a fresh file, a new one";
+    auto memory = DurableQueue::OpenInMemory();
+    EXPECT_NE(memory->Identity(), first);
+    EXPECT_NE(DurableQueue::OpenInMemory()->Identity(), memory->Identity());
 }
 
 }  // namespace

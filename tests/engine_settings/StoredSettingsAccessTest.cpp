@@ -158,7 +158,8 @@ TEST_F(SettingsTest, WritesToABusyStoreAreKeptInOrderAndWrittenWhenItIsFree) {
         store->DeleteKey("gone");
         store->SetString("name", "kept");
         store->RetryPending();
-        EXPECT_EQ(store->PendingWrites(), 4u);
+        // The second write to the level replaced the first.
+        EXPECT_EQ(store->PendingWrites(), 3u);
         // The game reads what it wrote.
         EXPECT_EQ(store->GetInt("last_completed_level"), 6);
         EXPECT_FALSE(store->HasKey("gone"));
@@ -183,7 +184,7 @@ TEST_F(SettingsTest, PendingWritesAreStoredOnTheWayOut) {
     store->SetInt("coins_count", 30);
     store->DeleteAll();
     store->SetInt("last_completed_level", 9);
-    ASSERT_EQ(store->PendingWrites(), 3u);
+    ASSERT_EQ(store->PendingWrites(), 2u) << "deleting everything replaced the write before";
     EXPECT_FALSE(store->HasKey("coins_count"));
     lock.Release();
     store.reset();

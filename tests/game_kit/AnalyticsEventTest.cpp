@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/kit/AnalyticsRecorder.h"
+
 #include "game_kit/KitTestSupport.h"
 
 using game::AnalyticsEvent;
@@ -137,6 +139,24 @@ TEST_F(AnalyticsEventTest, StartUpSendsTheStartRecordAppStartAndTheCrashReports)
     source->segment = 0;
     AnalyticsEvent::StartUp();
     EXPECT_EQ(library->starts[1].appVersion, "1.2.3") << "no segment, no suffix";
+}
+
+}  // namespace
+
+namespace {
+
+// The game's level events seen by the facade: only the newest are kept, so a long run (the
+// shipped game keeps this seam too) does not grow.
+TEST(AnalyticsRecorderTest, KeepsOnlyTheNewestEvents) {
+    game::AnalyticsRecorder::Clear();
+    for (int level = 1; level <= 5000; ++level) {
+        game::AnalyticsRecorder::Record({"level_started", level, std::nullopt});
+    }
+    const auto& events = game::AnalyticsRecorder::Events();
+    ASSERT_EQ(events.size(), game::AnalyticsRecorder::MAX_KEPT);
+    EXPECT_EQ(events.back().level, 5000);
+    EXPECT_EQ(events.front().level, 5001 - static_cast<int>(game::AnalyticsRecorder::MAX_KEPT));
+    game::AnalyticsRecorder::Clear();
 }
 
 }  // namespace

@@ -273,3 +273,105 @@ TEST_F(AnalyticsQueueTest, WithoutACollectorTheQueueKeepsOnlyTheNewestRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A collector that takes a batch with a plain "200 OK" (or any answer but the acknowledgement)
+// never gets one removed; after a few such answers nothing more is sent this run.
+TEST_F(AnalyticsQueueTest, AnAnswerWithoutTheAcknowledgementKeepsTheBatchAndStopsTheUploads) {
+    std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::OpenInMemory();
+    queue->Append(R"({"kind":"event"})");
+    auto transport = std::make_shared<HeldTransport>();
+    AnalyticsUploader uploader(queue, "http://collector.test", transport);
+    double t = 0;
+    for (int i = 0; i < AnalyticsUploader::UNACKNOWLEDGED_LIMIT; ++i) {
+        uploader.Pump(t);
+        ASSERT_EQ(transport->requests.size(), 1u) << i;
+        transport->Answer({true, 200, "OK", ""});
+        t += AnalyticsUploader::MAX_RETRY_SECONDS;
+    }
+    EXPECT_TRUE(uploader.Stopped());
+    EXPECT_EQ(queue->Count(), 1u);
+    for (int i = 0; i < 10; ++i, t += AnalyticsUploader::MAX_RETRY_SECONDS) {
+        uploader.Pump(t);
+    }
+    EXPECT_TRUE(transport->requests.empty()) << "not sent again and again";
+}
+
+TEST_F(AnalyticsQueueTest, ABaseAddressWithAQueryOrAFragmentSendsNothingAndSaysWhy) {
+    for (const char* address :
+         {"http://collector.test/?key=1", "http://collector.test/#here", "http://c.test/a?b#c"}) {
+        SCOPED_TRACE(address);
+        std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::OpenInMemory();
+        queue->Append(R"({"kind":"event"})");
+        auto transport = std::make_shared<HeldTransport>();
+        settings_test::LogCapture log;
+        AnalyticsUploader uploader(queue, address, transport);
+        uploader.Pump(0);
+        EXPECT_TRUE(transport->requests.empty());
+        EXPECT_TRUE(uploader.Stopped());
+        EXPECT_EQ(queue->Count(), 1u);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find(address), std::string::npos) << log.errors[0];
+    }
+}
+
+#ifdef PW_COLLECTOR_BIN
+// A queue that starts afresh (its file damaged and set aside, or kept in memory) numbers its
+// records from 1 again under the same sender; the collector must still write every one.
+TEST_F(AnalyticsQueueTest, RecordsOfAFreshQueueReachTheCollectorUnderTheSameSender) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<engine::DurableQueue>(const std::filesystem::path&)> fresh;
+    };
+    const Case cases[] = {
+        {"damaged and set aside",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+             for (const char* suffix : {"-wal", "-shm"}) {
+                 std::filesystem::remove(file.string() + suffix);
+             }
+             return std::shared_ptr<engine::DurableQueue>(engine::DurableQueue::Open(file));
+         }},
+        {"in memory",
+         [](const std::filesystem::path&) {
+             return std::shared_ptr<engine::DurableQueue>(engine::DurableQueue::OpenInMemory());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto sub = dir / (std::string("fresh_") + (c.name[0] == 'd' ? "damaged" : "memory"));
+        std::filesystem::create_directories(sub);
+        const auto outFile = sub / "collected.jsonl";
+        kit_test::ServerProcess collector(
+            {PW_COLLECTOR_BIN, "--port", "0", "--out", outFile.string()});
+        ASSERT_GT(collector.Port(), 0);
+        auto upload = [&](const std::shared_ptr<engine::DurableQueue>& queue) {
+            auto transport = std::make_shared<LoopbackTransport>();
+            AnalyticsUploader uploader(queue, collector.Url(), transport, "device-1");
+            uploader.Pump(0);
+            transport->Deliver();
+            EXPECT_EQ(uploader.AcceptedBatches(), 1);
+            EXPECT_EQ(queue->Count(), 0u);
+        };
+        {
+            std::shared_ptr<engine::DurableQueue> queue = engine::DurableQueue::Open(sub / "a.db");
+            SendARun(queue);
+            upload(queue);
+        }
+        settings_test::LogCapture log;
+        auto queue = c.fresh(sub / "a.db");
+        SendARun(queue);
+        ASSERT_EQ(queue->Front(1).at(0).id, 1) << "the fresh queue numbers from 1";
+        upload(queue);
+        std::ifstream in(outFile);
+        int lines = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, 12) << "both runs' six records";
+    }
+}
+#endif
+
+}  // namespace

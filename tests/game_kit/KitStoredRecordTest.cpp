@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/net/DataFiles.h"
@@ -113,6 +116,68 @@ TEST_F(KitStoredRecordTest, OnlyThePlainFieldsAreWrittenAndAnUnreadableFileStart
         Storage::save();
         EXPECT_TRUE(StoredJson().is_object()) << "the next save writes a whole record";
     }
+}
+
+// What the file holds is bounded: an oversized file starts afresh without being read whole,
+// an oversized identifier is replaced, and nothing else in the record is lost to it.
+TEST_F(KitStoredRecordTest, OversizedFieldsAndFilesAreNotCarriedOn) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool premiumAfterwards;
+    };
+    const Case cases[] = {
+        {"a long identifier", R"({"idfv": ")" + std::string(500, 'x') + R"(", "isPremium": true})",
+         true},
+        {"a file of a megabyte",
+         R"({"isPremium": true, "idfv": ")" + std::string(1 << 20, 'y') + R"("})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(Storage::File(), c.text);
+        Storage::Reset();
+        Run(kit_start::REFUSED_URL);
+        EXPECT_EQ(TavKit::runtimeInfo.idfv.size(), 36u) << "a new identifier";
+        EXPECT_EQ(Storage::Data().isPremium, c.premiumAfterwards);
+        EXPECT_LE(std::filesystem::file_size(Storage::File()), 200u);
+        EXPECT_EQ(StoredJson().value("idfv", ""), TavKit::runtimeInfo.idfv);
+    }
+}
+
+TEST_F(KitStoredRecordTest, TheRecordIsWrittenOnlyWhenItChangesAndStaleTemporariesGo) {
+    const auto folder = Storage::File().parent_path();
+    const auto stale = folder / (std::string(Storage::FILE_NAME) + ".tmp-999999999");
+    const auto alive = folder / (std::string(Storage::FILE_NAME) + ".tmp-" +
+                                 std::to_string(getppid()));  // another instance saving now
+    Write(stale, "{");
+    Write(alive, "{");
+    Storage::Reset();
+    Storage::Data();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(alive));
+    std::filesystem::remove(alive);
+
+    auto identity = [] {
+        struct stat info {};
+        stat(Storage::File().c_str(), &info);
+        return info.st_ino;
+    };
+    Storage::Data().isPremium = true;
+    Storage::save();
+    const auto written = identity();
+    for (int i = 0; i < 20; ++i) {
+        Storage::Data().adsGroupPeriodEnds["interstitial"] = i;  // not stored
+        Storage::save();
+    }
+    EXPECT_EQ(identity(), written) << "an unchanged record is not written again";
+    Storage::Reset();
+    Storage::Data();
+    Storage::save();
+    EXPECT_EQ(identity(), written) << "nor after reading it back";
+    Storage::Data().isPremium = false;
+    Storage::save();
+    EXPECT_NE(identity(), written);
+    EXPECT_FALSE(StoredJson().value("isPremium", true));
 }
 
 }  // namespace

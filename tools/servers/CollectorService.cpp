@@ -14,14 +14,19 @@ namespace {
 
 constexpr size_t MAX_BATCH_BYTES = 8 * 1024 * 1024;
 
-// A record sent with its sender and queue number is written once, however often it comes.
+// A record sent with its sender, queue and queue number is written once, however often it
+// comes. The queue tells apart the queues one sender had: a fresh queue numbers from 1 again.
 std::optional<std::string> KeyOf(const nlohmann::json& record) {
     auto id = record.find("queueId");
     if (id == record.end() || !id->is_number_integer()) {
         return std::nullopt;
     }
-    std::string sender = record.value("sender", "");
-    return sender + "\n" + std::to_string(id->get<std::int64_t>());
+    auto text = [&](const char* key) {
+        auto found = record.find(key);
+        return found != record.end() && found->is_string() ? found->get<std::string>()
+                                                           : std::string();
+    };
+    return text("sender") + "\n" + text("queue") + "\n" + std::to_string(id->get<std::int64_t>());
 }
 
 }  // namespace
@@ -72,12 +77,21 @@ bool CollectorService::Start(int wanted) {
                 return;
             }
         }
-        std::string sender = batch.value("sender", "");
+        auto batchText = [&](const char* key) {
+            auto found = batch.find(key);
+            return found != batch.end() && found->is_string() ? found->get<std::string>()
+                                                              : std::string();
+        };
+        const std::string sender = batchText("sender");
+        const std::string queue = batchText("queue");
         std::string lines;
         std::vector<std::string> keys;
         for (auto record : batch["records"]) {
             if (!sender.empty()) {
                 record["sender"] = sender;
+            }
+            if (!queue.empty()) {
+                record["queue"] = queue;
             }
             if (auto key = KeyOf(record)) {
                 if (seen.contains(*key) ||

@@ -17,8 +17,9 @@ namespace servers {
 // Receives analytics batches, POST /batch with {"records":[{...}, ...]}, and appends every
 // record to the output file as one JSON line before answering {"accepted": n}. A batch that
 // is not valid JSON or holds anything but objects is refused whole (400), so the sender keeps
-// it. A record that carries a queue number ("queueId") and came with a sender is written only
-// once, also across restarts on the same file. `refuseFirst` batches are answered 503 first, for
+// it. A record that carries a queue number ("queueId") is written only once per sender and
+// queue (the batch's "sender" and "queue", copied into every record), also across restarts
+// on the same file. `refuseFirst` batches are answered 503 first, for
 // retry tests.
 class CollectorService {
   public:
@@ -38,7 +39,7 @@ class CollectorService {
     std::ofstream out;
     std::mutex outMutex;
     int refuseLeft;
-    std::set<std::string> seen;  // sender and queue number of every record written
+    std::set<std::string> seen;  // sender, queue and queue number of every record written
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;

@@ -1,34 +1,42 @@
 #include "game/kit/analytics/AnalyticsUploader.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "game/common/CustomDebug.h"
+#include "game/kit/ServiceAddress.h"
 
 namespace game {
 
 namespace {
 
+// Empty when the base address cannot take a path.
 std::string BatchUrl(std::string base) {
+    if (!ServiceAddressProblem(base).empty()) {
+        return {};
+    }
     while (!base.empty() && base.back() == '/') {
         base.pop_back();
     }
     return base + "/batch";
 }
 
-// The collector answers {"accepted": n}; a batch counts only when all of it was taken.
-bool AcceptedAll(const CollectorTransport::Outcome& outcome, size_t count) {
+// The collector acknowledges with {"accepted": n}: the count it took, or none when the answer
+// is no acknowledgement at all.
+std::optional<std::int64_t> Acknowledged(const CollectorTransport::Outcome& outcome) {
     if (!outcome.ok) {
-        return false;
+        return std::nullopt;
     }
     auto answer = nlohmann::json::parse(outcome.body, nullptr, false);
     if (!answer.is_object() || !answer.contains("accepted") ||
         !answer["accepted"].is_number_integer()) {
-        return false;
+        return std::nullopt;
     }
-    return answer["accepted"].get<std::int64_t>() == static_cast<std::int64_t>(count);
+    return answer["accepted"].get<std::int64_t>();
 }
 
 }  // namespace
@@ -38,16 +46,23 @@ AnalyticsUploader::AnalyticsUploader(std::shared_ptr<engine::DurableQueue> queue
                                      std::shared_ptr<CollectorTransport> transport,
                                      std::string sender)
     : queue(std::move(queue)),
-      batchUrl(BatchUrl(std::move(collectorUrl))),
+      batchUrl(BatchUrl(collectorUrl)),
       sender(std::move(sender)),
       transport(std::move(transport)),
-      self(std::make_shared<AnalyticsUploader*>(this)) {}
+      self(std::make_shared<AnalyticsUploader*>(this)) {
+    if (batchUrl.empty()) {
+        stopped = true;
+        engine::Log::Error("analytics: the collector address " + collectorUrl + " " +
+                           ServiceAddressProblem(collectorUrl) +
+                           "; nothing is sent, the records stay queued");
+    }
+}
 
 AnalyticsUploader::~AnalyticsUploader() = default;
 
 void AnalyticsUploader::Pump(double now) {
     lastNow = now;
-    if (inFlight || now < nextAttemptAt || !queue || !transport) {
+    if (inFlight || stopped || now < nextAttemptAt || !queue || !transport) {
         return;
     }
     auto entries = queue->Front(BATCH_SIZE);
@@ -77,7 +92,8 @@ void AnalyticsUploader::Pump(double now) {
     if (ids.empty()) {
         return;
     }
-    nlohmann::json batch = {{"sender", sender}, {"records", std::move(records)}};
+    nlohmann::json batch = {
+        {"sender", sender}, {"queue", queue->Identity()}, {"records", std::move(records)}};
     std::string body = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     inFlight = true;
     std::weak_ptr<AnalyticsUploader*> alive = self;
@@ -93,13 +109,23 @@ void AnalyticsUploader::Finish(const std::vector<std::int64_t>& ids,
                                const CollectorTransport::Outcome& outcome, double sentAt) {
     inFlight = false;
     double now = std::max(lastNow, sentAt);
-    if (AcceptedAll(outcome, ids.size()) && queue->Remove(ids)) {
+    const std::optional<std::int64_t> accepted = Acknowledged(outcome);
+    if (accepted == static_cast<std::int64_t>(ids.size()) && queue->Remove(ids)) {
         ++acceptedBatches;
+        unacknowledgedInARow = 0;
         retryDelay = 0.0;
         nextAttemptAt = now;
         return;
     }
     ++failedBatches;
+    unacknowledgedInARow = outcome.ok && !accepted ? unacknowledgedInARow + 1 : 0;
+    if (unacknowledgedInARow >= UNACKNOWLEDGED_LIMIT) {
+        stopped = true;
+        engine::Log::Error("analytics: " + batchUrl +
+                           " answers without the collector's acknowledgement; nothing more "
+                           "is sent this run, the records stay queued");
+        return;
+    }
     retryDelay =
         retryDelay <= 0.0 ? FIRST_RETRY_SECONDS : std::min(retryDelay * 2.0, MAX_RETRY_SECONDS);
     nextAttemptAt = now + retryDelay;
