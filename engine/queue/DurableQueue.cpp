@@ -146,6 +146,12 @@ DurableQueue::Connected DurableQueue::Connect(const std::string& location) {
     if (sqlite3_db_readonly(raw, "main") == 1) {
         return fail(Failure::Unusable, "the file is read-only");
     }
+    // A file made just now has nothing a power cut could take: its switch to WAL needs no
+    // flushes to disk (a kill loses nothing either way).
+    std::string pages;
+    if (QueryText(raw, "PRAGMA page_count", pages) == SQLITE_OK && pages == "0") {
+        sqlite3_exec(raw, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    }
     code = sqlite3_exec(raw, SETUP_SQL, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         return fail(

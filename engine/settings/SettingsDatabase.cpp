@@ -268,6 +268,11 @@ SettingsDatabase::OpenResult SettingsDatabase::Prepare() {
         return existing;
     }
 
+    // A store made just now has nothing a power cut could take: its switch to WAL needs no
+    // flushes to disk.
+    if (QuerySingleText(db, "PRAGMA page_count").text == "0") {
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    }
     // WAL with synchronous=NORMAL: a commit is in the OS before the call returns, so it
     // survives a killed process, and needs no fsync. A power cut may lose the last writes.
     SingleText journal = QuerySingleText(db, "PRAGMA journal_mode=WAL");
