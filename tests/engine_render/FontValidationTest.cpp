@@ -207,6 +207,23 @@ INSTANTIATE_TEST_SUITE_P(
                        Put16(b, Glyph(b, FindGlyph(b, [](auto c) { return c < 0; })) + 12, 0xfffe);
                    },
                    "past the last"},
+        // stb_truetype keeps placed points in 16 bits: converting one past them is undefined.
+        DamageCase{"CompositePlacedOutOfRange", DejaVu,
+                   [](Bytes& b) {
+                       const std::uint32_t count = U16(b, Table(b, "maxp") + 4);
+                       for (std::uint32_t g = 1; g < count; ++g) {
+                           const std::size_t at = Glyph(b, g);
+                           const bool wordOffsets = (U16(b, at + 10) & 3) == 3;
+                           if (Glyph(b, g + 1) != at && static_cast<std::int16_t>(U16(b, at)) < 0 &&
+                               wordOffsets) {
+                               Put16(b, at + 14, 0x7fff);
+                               Put16(b, at + 16, 0x7fff);
+                               return;
+                           }
+                       }
+                       ADD_FAILURE() << "no composite placed by 16-bit offsets";
+                   },
+                   "placed out of range"},
         DamageCase{"GposLookupsOutsideTheTable", Comfortaa,
                    [](Bytes& b) { Put16(b, Table(b, "GPOS") + 8, 0xfffe); }, "GPOS"},
         DamageCase{"TableRunsPastTheFile", DejaVu, [](Bytes& b) { Put32(b, 12 + 12, 0x7fffffff); },
