@@ -3,9 +3,11 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -19,6 +21,9 @@ namespace {
 
 constexpr const char* PREFIX = "crash-";
 constexpr const char* SUFFIX = ".txt";
+constexpr const char* REPLAY_SUFFIX = ".replay";
+// A record decompressed from a report is never larger than this.
+constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{256} << 20;
 constexpr std::array<int, 5> FATAL_SIGNALS = {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE};
 constexpr int MAX_FRAMES = 64;
 
@@ -26,6 +31,9 @@ constexpr int MAX_FRAMES = 64;
 // written before the handler is installed.
 std::array<char, 4096> reportFolder{};
 std::array<char, 64 * 1024> alternateStack{};
+// The backtrace's lines pass through here to lose their folders.
+std::array<char, 64 * 1024> symbolText{};
+std::atomic<CrashAttachmentWriter> attachment{nullptr};
 
 // The decimal digits of an unsigned number, most significant first, and their count: without
 // the C library's formatting (not safe in a handler).
@@ -87,16 +95,68 @@ const char* SignalName(int signal) {
     }
 }
 
-void OnFatalSignal(int signal) {
-    const auto now = static_cast<unsigned long>(std::time(nullptr));
-    std::array<char, 4200> path{};
-    size_t at = Append(path, 0, reportFolder.data());
+// "<folder>/crash-<time>-<pid><suffix>"
+void ReportPath(std::array<char, 4200>& path, const char* folder, unsigned long now,
+                const char* suffix) {
+    size_t at = Append(path, 0, folder);
     at = Append(path, at, "/");
     at = Append(path, at, PREFIX);
     at = AppendNumber(path, at, now);
     at = Append(path, at, "-");
     at = AppendNumber(path, at, static_cast<unsigned long>(getpid()));
-    Append(path, at, SUFFIX);
+    Append(path, at, suffix);
+}
+
+// The symbols go through a pipe (non-blocking: a full pipe loses lines, never hangs) so that
+// each line can be written without its folders.
+void WriteBacktrace(int fd) {
+    std::array<void*, MAX_FRAMES> frames{};
+    const int count = backtrace(frames.data(), MAX_FRAMES);
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        backtrace_symbols_fd(frames.data(), count, fd);
+        return;
+    }
+    backtrace_symbols_fd(frames.data(), count, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    size_t filled = 0;
+    for (ssize_t got = 0;
+         filled < symbolText.size() &&
+         (got = ::read(pipeEnds[0], symbolText.data() + filled, symbolText.size() - filled)) > 0;) {
+        filled += static_cast<size_t>(got);
+    }
+    ::close(pipeEnds[0]);
+    size_t start = 0;
+    while (start < filled) {
+        size_t end = start;
+        while (end < filled && symbolText[end] != '\n') {
+            ++end;
+        }
+        const size_t kept = StripFolders(symbolText.data() + start, end - start);
+        [[maybe_unused]] auto written = ::write(fd, symbolText.data() + start, kept);
+        WriteText(fd, "\n");
+        start = end + 1;
+    }
+}
+
+void WriteAttachment(const char* folder, unsigned long now) {
+    const CrashAttachmentWriter writer = attachment.load();
+    if (writer == nullptr) {
+        return;
+    }
+    std::array<char, 4200> path{};
+    ReportPath(path, folder, now, REPLAY_SUFFIX);
+    const int fd = ::open(path.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        writer(fd);
+        ::close(fd);
+    }
+}
+
+void OnFatalSignal(int signal) {
+    const auto now = static_cast<unsigned long>(std::time(nullptr));
+    std::array<char, 4200> path{};
+    ReportPath(path, reportFolder.data(), now, SUFFIX);
     const int fd = ::open(path.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
         WriteText(fd, "signal ");
@@ -106,13 +166,70 @@ void OnFatalSignal(int signal) {
         WriteText(fd, "\ntime ");
         WriteNumber(fd, now);
         WriteText(fd, "\nbacktrace:\n");
-        std::array<void*, MAX_FRAMES> frames{};
-        const int count = backtrace(frames.data(), MAX_FRAMES);
-        backtrace_symbols_fd(frames.data(), count, fd);
+        WriteBacktrace(fd);
         ::close(fd);
     }
+    WriteAttachment(reportFolder.data(), now);
     // The handler was installed to run once: the signal now ends the process as usual.
     std::raise(signal);
+}
+
+constexpr std::string_view BASE64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64Lines(std::string_view bytes) {
+    std::string text;
+    size_t column = 0;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            v = (v << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        }
+        for (size_t k = 0; k < 4; ++k) {
+            text += k <= n ? BASE64[(v >> (18 - 6 * k)) & 63] : '=';
+        }
+        column += 4;
+        if (column >= 76) {
+            text += '\n';
+            column = 0;
+        }
+    }
+    if (column != 0) {
+        text += '\n';
+    }
+    return text;
+}
+
+// Decodes until the text ends or a character that is not base64 (or a line break) comes.
+std::string FromBase64(std::string_view text) {
+    std::string bytes;
+    std::uint32_t v = 0;
+    int bits = 0;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            continue;
+        }
+        if (c == '=') {
+            break;
+        }
+        const size_t index = BASE64.find(c);
+        if (index == std::string_view::npos) {
+            break;
+        }
+        v = (v << 6) | static_cast<std::uint32_t>(index);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>((v >> bits) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+std::filesystem::path ReplayFileOf(const std::filesystem::path& report) {
+    auto file = report;
+    return file.replace_extension(REPLAY_SUFFIX);
 }
 
 bool IsReportName(const std::string& name) {
@@ -166,6 +283,10 @@ std::vector<CrashReport> KeptCrashReports(const std::filesystem::path& folder) {
             continue;
         }
         if (auto text = ReadTextFile(it->path())) {
+            if (auto record = ReadTextFile(ReplayFileOf(it->path())); record && !record->empty()) {
+                *text += (text->empty() || text->back() == '\n' ? "" : "\n");
+                *text += ReplaySectionText(*record);
+            }
             reports.push_back({it->path(), TimeOfName(name), std::move(*text)});
         }
     }
@@ -177,7 +298,103 @@ std::vector<CrashReport> KeptCrashReports(const std::filesystem::path& folder) {
 
 bool RemoveCrashReport(const CrashReport& report) {
     std::error_code ec;
+    std::filesystem::remove(ReplayFileOf(report.file), ec);
     return std::filesystem::remove(report.file, ec);
+}
+
+void SetCrashAttachment(CrashAttachmentWriter writer) {
+    attachment.store(writer);
+}
+
+bool WriteCrashReport(const std::filesystem::path& folder, std::string_view text) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string name = folder.string();
+    if (name.size() + 1 > reportFolder.size()) {
+        return false;
+    }
+    const auto now = static_cast<unsigned long>(std::time(nullptr));
+    std::array<char, 4200> path{};
+    ReportPath(path, name.c_str(), now, SUFFIX);
+    // The record first: a report is only looked at once its text is there.
+    WriteAttachment(name.c_str(), now);
+    return WriteTextFileAtomically(path.data(), text);
+}
+
+std::size_t StripFolders(char* line, std::size_t n) {
+    // The file name ends where its symbol or address begins.
+    size_t end = 0;
+    while (end < n && line[end] != '(' && line[end] != '[' && line[end] != ' ') {
+        ++end;
+    }
+    size_t slash = end;
+    while (slash > 0 && line[slash - 1] != '/') {
+        --slash;
+    }
+    if (slash == 0) {
+        return n;
+    }
+    std::memmove(line, line + slash, n - slash);
+    return n - slash;
+}
+
+std::string ReplaySectionText(std::string_view record) {
+    uLongf packedSize = compressBound(static_cast<uLong>(record.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(record.data()), static_cast<uLong>(record.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        return "session record not kept: it cannot be compressed\n";
+    }
+    packed.resize(packedSize);
+    if (packed.size() > MAX_SENT_REPLAY_BYTES) {
+        return "session record not sent: " + std::to_string(packed.size()) +
+               " bytes compressed, over " + std::to_string(MAX_SENT_REPLAY_BYTES) + "\n";
+    }
+    return std::string(CRASH_REPLAY_SECTION) + std::to_string(record.size()) + " bytes\n" +
+           Base64Lines(packed);
+}
+
+std::string ReplayFromReportText(std::string_view text, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) {
+            *error = why;
+        }
+        return std::string();
+    };
+    size_t at = text.rfind(CRASH_REPLAY_SECTION);
+    while (at != std::string_view::npos && at != 0 && text[at - 1] != '\n') {
+        at = at == 0 ? std::string_view::npos : text.rfind(CRASH_REPLAY_SECTION, at - 1);
+    }
+    if (at == std::string_view::npos) {
+        return fail("the report carries no session record");
+    }
+    at += CRASH_REPLAY_SECTION.size();
+    std::size_t size = 0;
+    bool digits = false;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        size = size * 10 + static_cast<std::size_t>(text[at] - '0');
+        digits = true;
+        if (size > MAX_REPLAY_BYTES) {
+            return fail("the report's session record is larger than a record can be");
+        }
+        ++at;
+    }
+    const size_t lineEnd = text.find('\n', at);
+    if (!digits || lineEnd == std::string_view::npos) {
+        return fail("the report's session record has no size");
+    }
+    const std::string packed = FromBase64(text.substr(lineEnd + 1));
+    std::string record(size, '\0');
+    uLongf unpacked = static_cast<uLongf>(size);
+    if (size == 0 ||
+        uncompress(reinterpret_cast<Bytef*>(record.data()), &unpacked,
+                   reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        unpacked != size) {
+        return fail("the report's session record is damaged");
+    }
+    return record;
 }
 
 }  // namespace engine

@@ -120,8 +120,75 @@ TEST(CrashReportsTest, FatalSignalLeavesAReport) {
     EXPECT_NE(reports[0].text.find("signal 11 SIGSEGV"), std::string::npos) << reports[0].text;
     EXPECT_NE(reports[0].text.find("backtrace:"), std::string::npos);
     EXPECT_GT(reports[0].time, 1600000000);
+    // No line names a folder: the executable's path holds the user's name under their home.
+    const std::string trace = reports[0].text.substr(reports[0].text.find("backtrace:"));
+    EXPECT_EQ(trace.find('/'), std::string::npos) << trace;
+    EXPECT_NE(trace.find("test_engine_net"), std::string::npos) << trace;
     EXPECT_TRUE(engine::RemoveCrashReport(reports[0]));
     EXPECT_TRUE(engine::KeptCrashReports(folder).empty());
+}
+
+TEST(CrashReportsTest, BacktraceLinesLoseTheirFolders) {
+    const struct {
+        std::string line;
+        std::string kept;
+    } cases[] = {
+        {"/home/ann/games/piecewise(main+0x1d)[0x55d0]", "piecewise(main+0x1d)[0x55d0]"},
+        {"/lib/x86_64-linux-gnu/libc.so.6(+0x3bfd0)[0x7f00]", "libc.so.6(+0x3bfd0)[0x7f00]"},
+        {"/home/ann/piecewise [0x55d0]", "piecewise [0x55d0]"},
+        {"./piecewise(_ZN3app1fEv+0x2)[0x1]", "piecewise(_ZN3app1fEv+0x2)[0x1]"},
+        // A slash inside the symbol part is not a folder.
+        {"piecewise(a/b+0x2)[0x1]", "piecewise(a/b+0x2)[0x1]"},
+        {"[0x55d0]", "[0x55d0]"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string line = c.line;
+        line.resize(engine::StripFolders(line.data(), line.size()));
+        EXPECT_EQ(line, c.kept) << c.line;
+    }
+}
+
+// A report written by the game (broken content) carries the session record beside it, and the
+// record comes back out of the report's text byte for byte.
+TEST(CrashReportsTest, ReportCarriesItsSessionRecord) {
+    const auto folder = FreshFolder("crash-record");
+    static std::string record;
+    record.clear();
+    for (int i = 0; i < 5000; ++i) {
+        record += static_cast<char>(i * 7 % 251);
+    }
+    engine::SetCrashAttachment(
+        [](int fd) { [[maybe_unused]] auto written = ::write(fd, record.data(), record.size()); });
+    ASSERT_TRUE(engine::WriteCrashReport(folder, "quit: broken content\n"));
+    engine::SetCrashAttachment(nullptr);
+    auto reports = engine::KeptCrashReports(folder);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text.rfind("quit: broken content\n", 0), 0u) << reports[0].text;
+    std::string error;
+    EXPECT_EQ(engine::ReplayFromReportText(reports[0].text, &error), record) << error;
+    EXPECT_TRUE(engine::RemoveCrashReport(reports[0]));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST(CrashReportsTest, DamagedRecordSectionIsAnErrorNotACrash) {
+    const std::string good = engine::ReplaySectionText("a record of some length, a record");
+    std::string error;
+    ASSERT_EQ(engine::ReplayFromReportText(good, &error), "a record of some length, a record")
+        << error;
+    const std::string cases[] = {
+        "signal 11 SIGSEGV\n",
+        "session record 99999999999999 bytes\nAAAA\n",
+        "session record 33 bytes\n",
+        "session record 33 bytes\n" + good.substr(good.find('\n') + 1, 10) + "\n",
+        "session record 34 bytes\n" + good.substr(good.find('\n') + 1),
+        "session record bytes\nAAAA\n",
+    };
+    for (const auto& text : cases) {
+        error.clear();
+        EXPECT_EQ(engine::ReplayFromReportText(text, &error), "") << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
 }
 
 }  // namespace
