@@ -60,6 +60,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                    "base address of the analytics collector, over the build setting");
     cli.add_option("--scene", options.scene, "open a demo scene instead of the game")
         ->check(CLI::IsMember(DemoSceneNames()));
+    auto* record = cli.add_option("--record", options.recordFile,
+                                  "write a record of the session to FILE when it ends");
+    auto* replay = cli.add_option("--replay", options.replayFile,
+                                  "play a session record (or a crash report's) back headless")
+                       ->check(CLI::ExistingFile);
+    replay->excludes(record)->excludes(view);
     cli.footer(HELP_FOOTER);
     view->needs(out);
     out->needs(view);
@@ -79,6 +85,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                 options.height > 8192) {
                 throw CLI::ValidationError("--size", "each side must be 1 to 8192 pixels");
             }
+        }
+        if (!options.replayFile.empty() && (options.autoplay > 0 || !options.scene.empty())) {
+            throw CLI::ValidationError("--replay", "a replay plays the record's input alone");
         }
         if (!options.scene.empty() && options.autoplay > 0) {
             throw CLI::ValidationError("--scene", "a demo scene has no levels to autoplay");

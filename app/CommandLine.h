@@ -35,6 +35,10 @@ struct Options {
     bool crashReports = false;
     // --scene: a demo scene of the presentation tools instead of the game.
     std::string scene;
+    // --record: the session record written when the run ends.
+    std::filesystem::path recordFile;
+    // --replay: a session record (or a crash report carrying one) to play back headless.
+    std::filesystem::path replayFile;
 };
 
 // The exit status of a command line the game cannot take.

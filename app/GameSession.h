@@ -7,6 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/settings/StoredSettings.h"
 
+namespace engine::replay {
+class SessionRecorder;
+class SessionReplayer;
+}  // namespace engine::replay
+
 namespace app {
 
 // Room for assets the last levels let go of (scenery stays the same for a group of levels).
@@ -18,17 +23,35 @@ class GameSession {
   public:
     // Registers content types, opens the store and the engine. False with a printed
     // message when the game cannot start (for example, the main scene is missing).
-    bool Start(const Options& options, bool withAudioDevice);
+    //
+    // The session is recorded (see engine/replay) with --record, and always in the game
+    // itself (crash reports on), where a crash or a quit on broken content leaves the record
+    // beside its report. With a replayer the record's outside world stands in for the real one.
+    bool Start(const Options& options, bool withAudioDevice,
+               engine::replay::SessionReplayer* replayer = nullptr);
 
-    // Ends the game: the engine first, then the content it cached, then the store.
+    // Ends the game: the record is finished, then the engine goes, then the content it
+    // cached, then the store.
     ~GameSession();
 
     engine::Engine& Engine() { return *engine; }
+    engine::replay::SessionRecorder* Recorder() const { return recorder; }
 
   private:
+    void StartRecording(const Options& options, bool headless, std::uint32_t seed, double wall);
+    void FinishRecording();
+
     std::unique_ptr<engine::StoredSettings> settings;
     std::unique_ptr<engine::Engine> engine;
+    engine::replay::SessionRecorder* recorder = nullptr;  // a system of the engine
+    engine::replay::SessionReplayer* replayer = nullptr;
+    std::filesystem::path dataDir;
+    std::filesystem::path recordFile;
+    bool crashReports = false;
 };
+
+// Records kept in memory for a crash report stop growing here (hours of play).
+inline constexpr size_t CRASH_RECORD_LIMIT = size_t{8} << 20;
 
 // The exit status of a game whose engine was asked to quit (broken content), with its
 // message printed; 0 when nothing asked.

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/Headless.h"
+#include "app/Replay.h"
 #include "app/Windowed.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
         return *status;
     }
     options.crashReports = true;
+    if (!options.replayFile.empty()) {
+        return app::RunReplay(options);
+    }
     if (!options.viewPath.empty()) {
         return app::RunView(options);
     }

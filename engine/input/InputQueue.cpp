@@ -43,6 +43,7 @@ void InputQueue::Push(const InputEvent& event) {
         throw std::invalid_argument("key code " + std::to_string(key) + " is not a key");
     }
     events.push_back(event);
+    ++pushed;
 }
 
 }  // namespace engine

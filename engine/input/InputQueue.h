@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 
 #include "engine/core/Math.h"
@@ -38,10 +39,15 @@ class InputQueue {
 
     size_t Pending() const { return events.size(); }
     void Clear() { events.clear(); }
+    // What waits, oldest first, and how many events were ever pushed (a session record
+    // takes the new ones).
+    const std::deque<InputEvent>& Events() const { return events; }
+    std::uint64_t Pushed() const { return pushed; }
 
   private:
     friend class InputSystem;
     std::deque<InputEvent> events;
+    std::uint64_t pushed = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -14,6 +15,10 @@ void InputSystem::ApplyFrame() {
     }
     state.BeginFrame();
     auto& events = queue.events;
+    if (tap) {
+        tap->BeforeApply(queue, std::min<size_t>(queue.pushed - tappedPushes, events.size()));
+        tappedPushes = queue.pushed;
+    }
     while (!events.empty() && state.Apply(events.front())) {
         events.pop_front();
     }

@@ -8,6 +8,15 @@
 
 namespace engine {
 
+// Sees each frame's new events just before they are applied (a session record keeps them),
+// or adds the recorded ones (a replay). See engine/replay.
+class InputTap {
+  public:
+    virtual ~InputTap() = default;
+    // `fresh`: how many of the queue's last events came since the previous frame.
+    virtual void BeforeApply(InputQueue& queue, size_t fresh) = 0;
+};
+
 // Turns the queued raw events into each frame's input state, at the start of the frame.
 // Add one to the engine: engine.AddSystem(std::make_unique<InputSystem>()).
 //
@@ -28,6 +37,8 @@ class InputSystem : public EngineSystem {
     const InputState& State() const { return state; }
     // Forgets what is held and everything queued.
     void Reset();
+    // Not owned; nullptr for none.
+    void SetTap(InputTap* value) { tap = value; }
 
     // The running engine's input system, or nullptr when there is none.
     static InputSystem* Find();
@@ -39,6 +50,8 @@ class InputSystem : public EngineSystem {
     InputQueue queue;
     InputState state;
     std::int64_t appliedFrame = -1;
+    InputTap* tap = nullptr;
+    std::uint64_t tappedPushes = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/OutsideAnswers.h"
+
 namespace engine {
 
 namespace {
@@ -32,7 +34,26 @@ std::string DeviceInfo::ApplicationVersion() {
     return PW_APP_VERSION;
 }
 
+// Each answer passes through AskOutside, so a session record keeps it and a replay gives it
+// back without asking the device.
+
 std::string DeviceInfo::OperatingSystem() {
+    return AskOutside("os", [] { return LiveOperatingSystem(); });
+}
+
+std::string DeviceInfo::DeviceModel() {
+    return AskOutside("model", [] { return LiveDeviceModel(); });
+}
+
+std::string DeviceInfo::LanguageCode() {
+    return AskOutside("language", [] { return LiveLanguageCode(); });
+}
+
+std::string DeviceInfo::NewUuid() {
+    return AskOutside("uuid", [] { return LiveNewUuid(); });
+}
+
+std::string DeviceInfo::LiveOperatingSystem() {
     utsname name{};
     if (uname(&name) != 0) {
         return "unknown";
@@ -40,7 +61,7 @@ std::string DeviceInfo::OperatingSystem() {
     return std::string(name.sysname) + " " + name.release + " " + name.machine;
 }
 
-std::string DeviceInfo::DeviceModel() {
+std::string DeviceInfo::LiveDeviceModel() {
     std::ifstream in(DMI_PRODUCT_NAME);
     std::string model;
     if (in && std::getline(in, model)) {
@@ -66,7 +87,7 @@ std::string DeviceInfo::LanguageOfLocale(const std::string& locale) {
     return code.size() == 2 || code.size() == 3 ? code : std::string{};
 }
 
-std::string DeviceInfo::LanguageCode() {
+std::string DeviceInfo::LiveLanguageCode() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value == nullptr || *value == '\0') {
@@ -79,7 +100,7 @@ std::string DeviceInfo::LanguageCode() {
     return "en";
 }
 
-std::string DeviceInfo::NewUuid() {
+std::string DeviceInfo::LiveNewUuid() {
     std::random_device device;
     std::array<unsigned char, 16> bytes{};
     for (size_t i = 0; i < bytes.size(); i += 4) {

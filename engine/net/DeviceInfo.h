@@ -21,6 +21,12 @@ class DeviceInfo {
 
     // The language code of one locale text ("de_DE.UTF-8" -> "de"); empty when it names none.
     static std::string LanguageOfLocale(const std::string& locale);
+
+  private:
+    static std::string LiveOperatingSystem();
+    static std::string LiveDeviceModel();
+    static std::string LiveLanguageCode();
+    static std::string LiveNewUuid();
 };
 
 }  // namespace engine

@@ -36,6 +36,21 @@ struct HttpTicket {
     explicit operator bool() const { return id != 0; }
 };
 
+// Sees every request and every completion (a session record keeps the results), or answers
+// the requests itself with what a record says (a replay: then no transfer is made). See
+// engine/replay.
+class HttpTap {
+  public:
+    virtual ~HttpTap() = default;
+    // Before a request goes out; true when the tap answers it (it keeps the completion).
+    virtual bool Take(std::uint64_t id, const HttpRequest& request, HttpCompletion& completion) = 0;
+    virtual void Cancelled(std::uint64_t id) = 0;
+    // Just before a completion of the client runs.
+    virtual void Completing(std::uint64_t id, const HttpResult& result) = 0;
+    // At the start of a frame, before the client's completions: the tap runs its answers.
+    virtual void Deliver() = 0;
+};
+
 // Web requests without blocking the frame. The transfers are driven from the frame on the
 // main thread (no worker threads), and each completion runs at the start of a frame (never
 // inside Send). TLS peers are verified against the system's certificates (or the file named
@@ -77,7 +92,11 @@ class HttpClient : public EngineSystem {
     void FrameBegin() override;
     void FrameEnd() override;
 
+    // Not owned; nullptr for none.
+    void SetTap(HttpTap* value) { tap = value; }
+
   private:
+    HttpTap* tap = nullptr;
     struct Impl;
     std::unique_ptr<Impl> impl;
     bool paceToRealTime = false;

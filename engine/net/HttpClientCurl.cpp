@@ -363,6 +363,9 @@ HttpClient::~HttpClient() = default;
 
 HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
     const std::uint64_t id = ++impl->lastId;
+    if (tap && tap->Take(id, request, completion)) {
+        return HttpTicket{id};
+    }
     auto error = CheckHttpRequest(request);
     if (!error && !impl->setupError.empty()) {
         error = impl->setupError;
@@ -389,6 +392,9 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
 }
 
 void HttpClient::Cancel(HttpTicket ticket) {
+    if (tap) {
+        tap->Cancelled(ticket.id);
+    }
     if (auto it = impl->transfers.find(ticket.id); it != impl->transfers.end()) {
         impl->Detach(*it->second);
         impl->transfers.erase(it);
@@ -408,7 +414,10 @@ void HttpClient::Pump(double seconds) {
 }
 
 void HttpClient::DeliverCompletions() {
-    impl->finished.Deliver();
+    if (tap) {
+        tap->Deliver();
+    }
+    impl->finished.Deliver(tap);
 }
 
 void HttpClient::FrameBegin() {

@@ -158,11 +158,14 @@ void HttpCompletionQueue::Drop(std::uint64_t id) {
     std::erase_if(entries, [&](const Entry& entry) { return entry.id == id; });
 }
 
-void HttpCompletionQueue::Deliver() {
+void HttpCompletionQueue::Deliver(HttpTap* tap) {
     auto ready = std::exchange(entries, {});
     for (auto& entry : ready) {
         if (!entry.completion) {
             continue;
+        }
+        if (tap) {
+            tap->Completing(entry.id, entry.result);
         }
         RunGuarded([&] { entry.completion(entry.result); },
                    [] { return "an HttpClient request's completion"; });

@@ -68,8 +68,8 @@ class HttpCompletionQueue {
     // The transfer was cancelled after it finished: its completion never runs.
     void Drop(std::uint64_t id);
     void Clear() { entries.clear(); }
-    // Runs each completion; one that throws ends only itself.
-    void Deliver();
+    // Runs each completion; one that throws ends only itself. The tap sees each result first.
+    void Deliver(HttpTap* tap = nullptr);
 
   private:
     struct Entry {

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/OutsideAnswers.h"
+
 namespace engine {
 
 namespace {
@@ -46,6 +48,21 @@ NetworkReachability Reachability::Internet() {
     if (Override()) {
         return *Override();
     }
+    // Through AskOutside: a session record keeps the answer, a replay gives it back.
+    const std::string answer =
+        AskOutside("reachability", [] { return std::to_string(static_cast<int>(AskSystem())); });
+    if (answer ==
+        std::to_string(static_cast<int>(NetworkReachability::ReachableViaLocalAreaNetwork))) {
+        return NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+    if (answer ==
+        std::to_string(static_cast<int>(NetworkReachability::ReachableViaCarrierDataNetwork))) {
+        return NetworkReachability::ReachableViaCarrierDataNetwork;
+    }
+    return NetworkReachability::NotReachable;
+}
+
+NetworkReachability Reachability::AskSystem() {
     std::ifstream file("/proc/net/route");
     if (!file) {
         return NetworkReachability::NotReachable;

@@ -25,6 +25,9 @@ class Reachability {
 
     // The answer for a route table in the /proc/net/route text form.
     static NetworkReachability FromRouteTable(std::string_view table);
+
+  private:
+    static NetworkReachability AskSystem();
 };
 
 }  // namespace engine

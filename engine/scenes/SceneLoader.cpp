@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideAnswers.h"
 
 namespace engine {
 
@@ -170,22 +172,34 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(
 
 bool SceneLoader::Preload(AsyncLoad& load) {
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    bool first = true;
-    while (!load.pending.empty()) {
-        const double spent =
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (!first && spent >= frameBudgetMilliseconds) {
-            break;
-        }
-        first = false;
+    size_t loaded = 0;
+    auto loadOne = [&] {
         const std::string path = std::move(load.pending.back());
         load.pending.pop_back();
+        ++loaded;
         // A missing asset is reported when the scene is built; here it is only not held.
         std::string error;
         if (auto asset = Resources::LoadForReference(path, typeid(Asset), error)) {
             load.operation->Hold(std::move(asset));
         }
+    };
+    // How far a frame gets depends on the real clock: a session record keeps the count, and
+    // a replay loads as many.
+    const std::string count = AskOutside("preloaded", [&] {
+        const auto start = Clock::now();
+        while (!load.pending.empty()) {
+            const double spent =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (loaded > 0 && spent >= frameBudgetMilliseconds) {
+                break;
+            }
+            loadOne();
+        }
+        return std::to_string(loaded);
+    });
+    const size_t wanted = std::strtoull(count.c_str(), nullptr, 10);
+    while (loaded < wanted && !load.pending.empty()) {
+        loadOne();
     }
     const size_t done = load.total - load.pending.size();
     load.operation->SetProgress(

@@ -1,0 +1,192 @@
+#include "app/Replay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/GameSession.h"
+#include "app/Trace.h"
+#include "engine/assets/Resources.h"
+#include "engine/graphics/Screen.h"
+#include "engine/net/CrashReports.h"
+#include "engine/net/DataFiles.h"
+#include "engine/replay/ContentHash.h"
+#include "engine/replay/SessionReplayer.h"
+#include "engine/replay/Snapshots.h"
+#include "engine/settings/DataDir.h"
+#include "game/kit/ads/HouseAds.h"
+
+namespace app {
+
+namespace {
+
+int Fail(const Options& options, const std::string& why) {
+    std::fprintf(stderr, "piecewise: --replay %s: %s\n", options.replayFile.string().c_str(),
+                 why.c_str());
+    return 1;
+}
+
+// A fresh folder for the replay's data, removed at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/piecewise-replay-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) {
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path path;
+};
+
+// The data folder as the record began: its stored settings and the kit's files.
+bool PrepareDataFolder(const std::filesystem::path& folder,
+                       const engine::replay::SessionStart& start, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm"}) {
+        std::filesystem::remove(folder / name, ec);
+    }
+    {
+        auto store = engine::StoredSettings::Open(folder / engine::SETTINGS_FILE_NAME);
+        store->DeleteAll();
+        engine::replay::PutSettings(*store, start.settings);
+        if (store->IsInMemory()) {
+            error = "cannot write the stored settings into " + folder.string();
+            return false;
+        }
+    }
+    for (const auto& file : start.files) {
+        if (!engine::WriteTextFileAtomically(folder / file.name, file.bytes, &error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunReplay(const Options& options) {
+    std::string error;
+    auto bytes = engine::ReadTextFile(options.replayFile, &error);
+    if (!bytes) {
+        return Fail(options, "cannot read it: " + error);
+    }
+    // A crash report carries its record in its text.
+    if (bytes->rfind(std::string(engine::replay::MAGIC, sizeof(engine::replay::MAGIC)), 0) != 0 &&
+        bytes->find(engine::CRASH_REPLAY_SECTION) != std::string::npos) {
+        std::string unpacked = engine::ReplayFromReportText(*bytes, &error);
+        if (unpacked.empty()) {
+            return Fail(options, error);
+        }
+        *bytes = std::move(unpacked);
+    }
+    auto read = engine::replay::ReadRecord(*bytes);
+    if (!read.record) {
+        return Fail(options, read.error);
+    }
+    RegisterAllContent();
+    if (!options.contentDir.empty()) {
+        engine::Resources::SetRoot(options.contentDir);
+    }
+    const auto& start = read.record->start;
+    if (read.record->contentHash) {
+        const std::uint64_t here = engine::replay::HashContent(engine::Resources::Root());
+        if (here != *read.record->contentHash) {
+            char text[160];
+            std::snprintf(text, sizeof(text),
+                          "it was recorded with other content (hash %016llx; %s has %016llx)",
+                          static_cast<unsigned long long>(*read.record->contentHash),
+                          engine::Resources::Root().string().c_str(),
+                          static_cast<unsigned long long>(here));
+            return Fail(options, text);
+        }
+    } else {
+        std::fprintf(stderr, "piecewise: --replay: the record names no content; playing anyway\n");
+    }
+    if (start.gameVersion != PW_VERSION) {
+        std::fprintf(stderr, "piecewise: --replay: recorded by piecewise %s, this is %s\n",
+                     start.gameVersion.c_str(), PW_VERSION);
+    }
+
+    ScratchFolder scratch;
+    Options session = options;
+    session.dataDir = options.dataDir.empty() ? scratch.path : options.dataDir;
+    if (session.dataDir.empty()) {
+        return Fail(options, "cannot make a folder for the replay's data");
+    }
+    if (!PrepareDataFolder(session.dataDir, start, error)) {
+        return Fail(options, error);
+    }
+    session.seed = start.seed;
+    session.configUrl = start.configUrl;
+    session.collectorUrl = start.collectorUrl;
+    session.crashReports = false;
+    session.recordFile.clear();
+    engine::Screen::SetSize(start.width, start.height);
+    if (start.dpi > 0.0f) {
+        engine::Screen::SetDpi(start.dpi);
+    }
+    engine::replay::SessionReplayer replayer(std::move(*read.record));
+    const engine::replay::SessionRecord& record = replayer.Record();
+
+    GameSession game;
+    if (!game.Start(session, false, &replayer)) {
+        return 1;
+    }
+    engine::Engine& engine = game.Engine();
+    game::SetHouseAdsCloseByThemselves(start.headless);
+    std::unique_ptr<Trace> trace;
+    if (options.trace) {
+        trace = std::make_unique<Trace>(engine, stdout);
+    }
+    float step = 0.0f;
+    while (!engine.QuitRequested() && replayer.NextFrame(step)) {
+        engine.Step(step);
+        if (trace) {
+            trace->AfterFrame();
+        }
+    }
+    if (engine.QuitRequested()) {
+        const int status = ReportQuit(engine);
+        if (!record.stopReason.empty()) {
+            std::printf("replay: the record stops: %s\n", record.stopReason.c_str());
+        }
+        return status;
+    }
+    int status = 0;
+    std::printf("replay: %lld frames played\n", static_cast<long long>(replayer.FramesPlayed()));
+    if (!replayer.Divergence().empty()) {
+        std::printf("replay: the game left the record at %s\n", replayer.Divergence().c_str());
+        status = 1;
+    }
+    if (record.endSettings) {
+        const auto differences = engine::replay::CompareSettings(
+            *record.endSettings, engine::replay::TakeSettings(engine::StoredSettings::Current()));
+        if (differences.empty()) {
+            std::printf("replay: the stored settings at the end are the recorded ones\n");
+        } else {
+            status = 1;
+            for (const auto& line : differences) {
+                std::printf("replay: stored setting %s\n", line.c_str());
+            }
+        }
+    } else {
+        std::printf("replay: the record stops: %s\n", record.stopReason.c_str());
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+// --replay: plays a session record back headless, with no network and no device: the record's
+// steps, input and outside answers, from the stored settings and kit files it began with (in
+// a fresh temporary data folder unless --data-dir names one). Prints the trace with --trace,
+// then whether the game followed the record and ended with the same stored settings. Exit
+// status 0 only when it did; 1 with a message naming the file for a record that cannot be
+// read or was made with other content.
+int RunReplay(const Options& options);
+
+}  // namespace app
