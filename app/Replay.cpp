@@ -77,7 +77,7 @@ bool PrepareDataFolder(const std::filesystem::path& folder,
 
 }  // namespace
 
-int RunReplay(const Options& options) {
+int RunReplay(const Options& options, std::FILE* out) {
     std::string error;
     auto bytes = engine::ReadTextFile(options.replayFile, &error);
     if (!bytes) {
@@ -149,7 +149,7 @@ int RunReplay(const Options& options) {
     game::SetHouseAdsCloseByThemselves(start.headless);
     std::unique_ptr<Trace> trace;
     if (options.trace) {
-        trace = std::make_unique<Trace>(engine, stdout);
+        trace = std::make_unique<Trace>(engine, out);
     }
     float step = 0.0f;
     while (!engine.QuitRequested() && replayer.NextFrame(step)) {
@@ -161,31 +161,33 @@ int RunReplay(const Options& options) {
     if (engine.QuitRequested()) {
         const int status = ReportQuit(engine);
         if (!record.stopReason.empty()) {
-            std::printf("replay: the record stops: %s\n", record.stopReason.c_str());
+            std::fprintf(out, "replay: the record stops: %s\n", record.stopReason.c_str());
         }
         return status;
     }
     int status = 0;
-    std::printf("replay: %lld frames played\n", static_cast<long long>(replayer.FramesPlayed()));
+    std::fprintf(out, "replay: %lld frames played\n",
+                 static_cast<long long>(replayer.FramesPlayed()));
     if (!replayer.Divergence().empty()) {
-        std::printf("replay: the game left the record at %s\n", replayer.Divergence().c_str());
+        std::fprintf(out, "replay: the game left the record at %s\n",
+                     replayer.Divergence().c_str());
         status = 1;
     }
     if (record.endSettings) {
         const auto differences = engine::replay::CompareSettings(
             *record.endSettings, engine::replay::TakeSettings(engine::StoredSettings::Current()));
         if (differences.empty()) {
-            std::printf("replay: the stored settings at the end are the recorded ones\n");
+            std::fprintf(out, "replay: the stored settings at the end are the recorded ones\n");
         } else {
             status = 1;
             for (const auto& line : differences) {
-                std::printf("replay: stored setting %s\n", line.c_str());
+                std::fprintf(out, "replay: stored setting %s\n", line.c_str());
             }
         }
     } else {
-        std::printf("replay: the record stops: %s\n", record.stopReason.c_str());
+        std::fprintf(out, "replay: the record stops: %s\n", record.stopReason.c_str());
     }
-    std::fflush(stdout);
+    std::fflush(out);
     return status;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
 
 namespace app {
@@ -10,6 +12,7 @@ namespace app {
 // then whether the game followed the record and ended with the same stored settings. Exit
 // status 0 only when it did; 1 with a message naming the file for a record that cannot be
 // read or was made with other content.
-int RunReplay(const Options& options);
+// The trace and the summary go to `out`.
+int RunReplay(const Options& options, std::FILE* out = stdout);
 
 }  // namespace app

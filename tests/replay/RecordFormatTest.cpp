@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/replay/SessionRecord.h"
+
+namespace {
+
+using namespace engine::replay;
+
+SessionRecord Sample() {
+    SessionRecord record;
+    record.start.gameVersion = "1.0.0";
+    record.start.seed = 77;
+    record.start.wallClock = 1.7e9 + 0.25;
+    record.start.headless = false;
+    record.start.width = 540;
+    record.start.height = 960;
+    record.start.dpi = 160.0f;
+    record.start.configUrl = "http://127.0.0.1:1";
+    record.start.settings = {
+        {"coins", {StoredValue::Type::Int, 40, 0.0f, ""}},
+        {"volume", {StoredValue::Type::Float, 0, 0.5f, ""}},
+        {"name", {StoredValue::Type::String, 0, 0.0f, std::string("a\0b", 3)}}};
+    record.start.files = {{"tavkit.json", "{\"idfv\":\"x\"}"}};
+    record.contentHash = 0x1234567890abcdefull;
+    record.beforeFirstFrame.push_back(OutsideAnswer{"os", "Linux 6 x86_64"});
+    RecordedFrame first{1.0f / 60.0f, {}};
+    first.items.push_back(ScreenChange{600, 1000, 96.0f});
+    engine::InputEvent down;
+    down.kind = engine::InputEvent::Kind::PointerDown;
+    down.position = {10.5f, 20.25f};
+    down.hasPosition = true;
+    first.items.push_back(down);
+    engine::InputEvent key;
+    key.kind = engine::InputEvent::Kind::KeyUp;
+    key.key = engine::KeyCode::LeftArrow;
+    first.items.push_back(key);
+    record.frames.push_back(first);
+    RecordedFrame second{1.0f / 60.0f, {}};
+    engine::HttpResult result;
+    result.ok = true;
+    result.status = 200;
+    result.body = "{}";
+    second.items.push_back(HttpAnswer{"GET http://127.0.0.1:1/config/pcwpzle", 0, result});
+    record.frames.push_back(second);
+    record.frames.push_back({0.031f, {}});
+    record.endSettings = SettingsSnapshot{{"coins", {StoredValue::Type::Int, 45, 0.0f, ""}}};
+    return record;
+}
+
+// The bytes with their checksum made right again, so that the reader looks further in.
+std::string Resealed(std::string bytes) {
+    bytes.resize(bytes.size() - 4);
+    AppendChecksum(bytes, Crc32(0, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+TEST(RecordFormatTest, WhatIsWrittenIsReadBack) {
+    const SessionRecord sample = Sample();
+    const auto read = ReadRecord(WriteRecord(sample));
+    ASSERT_TRUE(read.record) << read.error;
+    const SessionRecord& record = *read.record;
+    EXPECT_EQ(record.start.seed, 77u);
+    EXPECT_EQ(record.start.wallClock, sample.start.wallClock);
+    EXPECT_FALSE(record.start.headless);
+    EXPECT_EQ(record.start.configUrl, sample.start.configUrl);
+    EXPECT_FALSE(record.start.collectorUrl);
+    EXPECT_EQ(record.start.settings, sample.start.settings);
+    ASSERT_EQ(record.start.files.size(), 1u);
+    EXPECT_EQ(record.start.files[0].bytes, sample.start.files[0].bytes);
+    EXPECT_EQ(record.contentHash, sample.contentHash);
+    ASSERT_EQ(record.beforeFirstFrame.size(), 1u);
+    ASSERT_EQ(record.frames.size(), 3u);
+    EXPECT_EQ(record.frames[0].step, 1.0f / 60.0f);
+    EXPECT_EQ(record.frames[1].step, 1.0f / 60.0f);  // written as "the same step"
+    EXPECT_EQ(record.frames[2].step, 0.031f);
+    ASSERT_EQ(record.frames[0].items.size(), 3u);
+    const auto& down = std::get<engine::InputEvent>(record.frames[0].items[1]);
+    EXPECT_EQ(down.kind, engine::InputEvent::Kind::PointerDown);
+    EXPECT_EQ(down.position.x, 10.5f);
+    EXPECT_TRUE(down.hasPosition);
+    EXPECT_EQ(std::get<engine::InputEvent>(record.frames[0].items[2]).key,
+              engine::KeyCode::LeftArrow);
+    const auto& answer = std::get<HttpAnswer>(record.frames[1].items[0]);
+    EXPECT_EQ(answer.result.body, "{}");
+    EXPECT_EQ(answer.result.status, 200);
+    EXPECT_EQ(record.endSettings, sample.endSettings);
+}
+
+// A record is outside input: each of these is an error that says what is wrong.
+TEST(RecordFormatTest, BadRecordsAreErrorsThatSayWhy) {
+    const std::string good = WriteRecord(Sample());
+    const size_t frames = good.find('F', good.find('B'));
+    std::string otherVersion = good;
+    otherVersion[8] = 2;
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x40;
+    // An input event of a kind this version does not know, checksum intact.
+    std::string unknownKind = good;
+    unknownKind[good.find('I', frames) + 1] = 99;
+    std::string longText = good;
+    longText[good.find("1.0.0") - 1] = 0x7F;
+    std::string noEnd = good.substr(0, good.rfind('E'));
+    AppendChecksum(noEnd, Crc32(0, noEnd.data(), noEnd.size()));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"empty", "", "not a session record"},
+        {"another file", "\x89PNG\r\n\x1a\n....", "not a session record"},
+        {"another version", otherVersion, "format version 2"},
+        {"truncated", good.substr(0, good.size() - 9), "damaged or truncated"},
+        {"header only", good.substr(0, 12), "truncated"},
+        {"a byte changed", flipped, "damaged or truncated"},
+        {"unknown event kind", Resealed(unknownKind), "kind 99"},
+        {"text past the end", Resealed(longText), "damaged"},
+        {"no end", noEnd, "no end"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadRecord(c.bytes);
+        EXPECT_FALSE(read.record) << c.name;
+        EXPECT_NE(read.error.find(c.says), std::string::npos) << c.name << ": " << read.error;
+    }
+}
+
+// Every cut of a record is refused, never read past.
+TEST(RecordFormatTest, EveryTruncationIsRefused) {
+    const std::string good = WriteRecord(Sample());
+    for (size_t size = 0; size < good.size(); ++size) {
+        EXPECT_FALSE(ReadRecord(good.substr(0, size)).record) << size;
+    }
+    // Cut before its end, even with a checksum that fits.
+    for (size_t size = 0; size + 4 < good.rfind('E'); ++size) {
+        EXPECT_FALSE(ReadRecord(Resealed(good.substr(0, size) + "1234")).record) << size;
+    }
+}
+
+}  // namespace
