@@ -96,6 +96,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         // --help and --version end here too, successfully; every misuse is one status.
         return cli.exit(error) == 0 ? 0 : USAGE_ERROR;
     }
+    options.framesGiven = cli.count("--frames") > 0;
     if (options.autoplay > 0 && !options.windowed) {
         options.headless = true;
     }

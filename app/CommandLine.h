@@ -20,8 +20,10 @@ struct Options {
     std::optional<unsigned> seed;
     // Headless: a picture of the main camera at the end of the run.
     std::filesystem::path snapshot;
-    // Headless without autoplay: frames to run.
+    // Headless without autoplay: frames to run. In a window only when given (framesGiven):
+    // then the window closes after them.
     int frames = 600;
+    bool framesGiven = false;
     // Headless: print the frames' processor time at the end of the run.
     bool stats = false;
     // Headless: one line per window, level, advertisement and kit event on standard output.

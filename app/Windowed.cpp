@@ -17,6 +17,25 @@
 
 namespace app {
 
+namespace {
+
+// --frames in a window: closes it after that many frames (a recorded session of a set length).
+class CloseAfterFrames : public engine::EngineSystem {
+  public:
+    CloseAfterFrames(engine::GameWindow& window, int frames) : window(window), frames(frames) {}
+    void FrameEnd() override {
+        if (--frames <= 0) {
+            window.Quit();
+        }
+    }
+
+  private:
+    engine::GameWindow& window;
+    int frames;
+};
+
+}  // namespace
+
 int RunWindowed(const Options& options) {
     GameSession session;
     // The window's pictures live on the GPU: keep only their encoded files in memory.
@@ -51,6 +70,9 @@ int RunWindowed(const Options& options) {
             next += std::chrono::microseconds(static_cast<long long>(step * 1e6f));
             std::this_thread::sleep_until(next);
         });
+    }
+    if (options.framesGiven) {
+        session.Engine().AddSystem(std::make_unique<CloseAfterFrames>(*window, options.frames));
     }
     window->Run();
     return ReportQuit(session.Engine());

@@ -215,12 +215,14 @@ TEST(KitEndToEndTest, ShippedCopyBringsABonusLevelAfterTheFifth) {
 TEST(KitEndToEndTest, CrashReportOfARunIsTakenByTheNextStart) {
     const auto folder = FreshFolder("crash");
     const auto data = folder / "data";
-    auto reports = [&] {
+    // Reports, and with `suffix` "" also the session records left beside them.
+    auto reports = [&](const char* suffix = ".txt") {
         int count = 0;
         std::error_code ec;
         for (std::filesystem::directory_iterator it(data, ec), end; !ec && it != end;
              it.increment(ec)) {
-            count += it->path().filename().string().rfind("crash-", 0) == 0 ? 1 : 0;
+            const std::string name = it->path().filename().string();
+            count += name.rfind("crash-", 0) == 0 && name.ends_with(suffix) ? 1 : 0;
         }
         return count;
     };
@@ -239,7 +241,7 @@ TEST(KitEndToEndTest, CrashReportOfARunIsTakenByTheNextStart) {
     int status = -1;
     RunGame("http://127.0.0.1:1", data, {"--frames", "120"}, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(reports(), 0) << "the report was handed on and removed";
+    EXPECT_EQ(reports(""), 0) << "the report and its record were handed on and removed";
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/net/CrashReports.h"
+#include "engine/replay/SessionRecord.h"
+#include "support/ChildProcess.h"
+
+// The game itself records and replays: in a window (offscreen), and after a crash.
+#ifdef PW_GAME_EXECUTABLE
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+
+fs::path TestFolder(const std::string& name) {
+    const char* tmp = std::getenv("PW_TEST_TMP");
+    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "replay-game" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> TraceOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> trace;
+    for (const auto& line : lines) {
+        if (line.rfind("trace ", 0) == 0) {
+            trace.push_back(line);
+        }
+    }
+    return trace;
+}
+
+// Runs the game to its end with `args`; its exit status, and its output (standard error too).
+int RunGame(const std::vector<std::string>& args, std::string& output) {
+    std::string command = "'" PW_GAME_EXECUTABLE "'";
+    for (const auto& arg : args) {
+        command += " '" + arg + "'";
+    }
+    command += " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return -1;
+    }
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+        output.append(chunk, n);
+    }
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A level played in a window (offscreen, on the real clock) replays headless the same.
+TEST(GameRecordTest, WindowedLevelReplaysHeadless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path folder = TestFolder("windowed");
+    std::string recorded;
+    ASSERT_EQ(RunGame({"--autoplay", "1", "--windowed", "--trace", "--seed", "3", "--data-dir",
+                       (folder / "data").string(), "--record", (folder / "w.rec").string()},
+                      recorded),
+              0)
+        << recorded;
+    const auto read = engine::replay::ReadRecord(ReadAll(folder / "w.rec"));
+    ASSERT_TRUE(read.record) << read.error;
+    EXPECT_FALSE(read.record->start.headless);
+    std::string replayed;
+    EXPECT_EQ(RunGame({"--replay", (folder / "w.rec").string(), "--trace"}, replayed), 0)
+        << replayed;
+    EXPECT_EQ(TraceOf(Lines(replayed)), TraceOf(Lines(recorded)));
+    EXPECT_NE(replayed.find("the stored settings at the end are the recorded ones"),
+              std::string::npos)
+        << replayed;
+}
+
+// The window's own loop steps by the real time between frames: the record keeps each step.
+TEST(GameRecordTest, WindowOnTheRealClockReplaysItsSteps) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path folder = TestFolder("window-clock");
+    std::string recorded;
+    ASSERT_EQ(RunGame({"--frames", "150", "--data-dir", (folder / "data").string(), "--record",
+                       (folder / "w.rec").string()},
+                      recorded),
+              0)
+        << recorded;
+    const auto read = engine::replay::ReadRecord(ReadAll(folder / "w.rec"));
+    ASSERT_TRUE(read.record) << read.error;
+    EXPECT_EQ(read.record->frames.size(), 150u);
+    std::set<float> steps;
+    for (const auto& frame : read.record->frames) {
+        steps.insert(frame.step);
+    }
+    EXPECT_GT(steps.size(), 1u) << "real-clock steps differ from frame to frame";
+    std::string replayed;
+    EXPECT_EQ(RunGame({"--replay", (folder / "w.rec").string()}, replayed), 0) << replayed;
+    EXPECT_NE(replayed.find("replay: 150 frames played"), std::string::npos) << replayed;
+}
+
+// A game killed by a fatal signal leaves its session beside the crash report; the report's
+// text carries it and replays up to where the game stopped.
+TEST(GameRecordTest, CrashReportReplaysTheSessionUpToTheCrash) {
+    const fs::path folder = TestFolder("crash");
+    const fs::path data = folder / "data";
+    std::vector<std::string> printed;
+    {
+        ChildProcess game(
+            {PW_GAME_EXECUTABLE, "--headless", "--frames", "1000000", "--trace", "--seed", "4",
+             "--data-dir", data.string(), "--config-url", "http://127.0.0.1:1"},
+            ChildProcess::StandardError::Discard);
+        ASSERT_TRUE(game.Started());
+        std::optional<std::string> line;
+        while ((line = game.ReadLine(60.0)) && line->find("splash hidden") == std::string::npos) {
+            printed.push_back(*line);
+        }
+        ASSERT_TRUE(line) << "the game did not get past its splash";
+        printed.push_back(*line);
+        game.Signal(SIGSEGV);
+        for (auto& rest : game.ReadAllLines(30.0)) {
+            printed.push_back(rest);
+        }
+        EXPECT_EQ(game.Wait(), 128 + SIGSEGV);
+    }
+    const auto reports = engine::KeptCrashReports(data);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find(engine::CRASH_REPLAY_SECTION), std::string::npos)
+        << reports[0].text;
+    // As the collector got it: the report's text in a file of its own.
+    std::ofstream(folder / "report.txt") << reports[0].text;
+    std::string replayed;
+    EXPECT_EQ(RunGame({"--replay", (folder / "report.txt").string(), "--trace"}, replayed), 0)
+        << replayed;
+    EXPECT_NE(replayed.find("the record stops: the game stopped on a fatal signal"),
+              std::string::npos)
+        << replayed;
+    // The crashed run's trace is where the replay's begins (the last frame, cut short by the
+    // signal, may print more in the replay).
+    const auto original = TraceOf(printed);
+    const auto again = TraceOf(Lines(replayed));
+    ASSERT_GE(again.size(), original.size()) << replayed;
+    EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + original.size()), original);
+}
+
+// A record is outside input: each bad one is an error that names the file, exit status 1.
+TEST(GameRecordTest, BadRecordsAreErrorsNamingTheFile) {
+    const fs::path folder = TestFolder("bad");
+    std::string output;
+    ASSERT_EQ(RunGame({"--headless", "--frames", "30", "--data-dir", (folder / "data").string(),
+                       "--record", (folder / "good.rec").string()},
+                      output),
+              0)
+        << output;
+    const std::string good = ReadAll(folder / "good.rec");
+    auto read = engine::replay::ReadRecord(good);
+    ASSERT_TRUE(read.record) << read.error;
+    ASSERT_TRUE(read.record->contentHash) << "30 frames are enough for the content's hash";
+    read.record->contentHash = *read.record->contentHash + 1;
+    std::string otherVersion = good;
+    otherVersion[8] = 9;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"other-content.rec", engine::replay::WriteRecord(*read.record), "other content"},
+        {"other-version.rec", otherVersion, "format version 9"},
+        {"truncated.rec", good.substr(0, good.size() / 2), "truncated"},
+        {"report.txt", "signal 11 SIGSEGV\nsession record 10 bytes\nAAAA\n", "damaged"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        std::string said;
+        EXPECT_EQ(RunGame({"--replay", file.string()}, said), 1) << c.name;
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
+}
+
+}  // namespace
+
+#endif
