@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "engine/replay/SessionRecord.h"
@@ -135,6 +136,33 @@ TEST(RecordFormatTest, EveryTruncationIsRefused) {
     // Cut before its end, even with a checksum that fits.
     for (size_t size = 0; size + 4 < good.rfind('E'); ++size) {
         EXPECT_FALSE(ReadRecord(Resealed(good.substr(0, size) + "1234")).record) << size;
+    }
+}
+
+// Damage that keeps the checksum right (a record written wrong): changed, dropped and added
+// bytes are refused or read, never read past. A fixed seed, so that a failure repeats.
+TEST(RecordFormatTest, DamageWithARightChecksumIsSafe) {
+    const std::string good = WriteRecord(Sample());
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = 12 + random() % (bytes.size() - 16);
+            switch (random() % 3) {
+                case 0:
+                    bytes[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    bytes.erase(at, 1 + random() % 8);
+                    break;
+                default:
+                    bytes.insert(at, 1 + random() % 8, static_cast<char>(random()));
+                    break;
+            }
+        }
+        const auto read = ReadRecord(Resealed(bytes));
+        EXPECT_TRUE(read.record || !read.error.empty()) << round;
     }
 }
 
