@@ -104,6 +104,7 @@ void GameSession::FinishRecording() {
     if (!recorder || !engine) {
         return;
     }
+    recorder->JoinContentHash();
     const bool quit = engine->QuitRequested() && engine->QuitStatus() != 0;
     if (quit && crashReports) {
         engine::replay::SessionRecorder::WriteQuitReport(dataDir,

@@ -115,6 +115,13 @@ void SessionRecorder::SetContentHash(std::future<std::uint64_t> hash) {
     contentHash = std::move(hash);
 }
 
+void SessionRecorder::JoinContentHash() {
+    if (contentHash.valid()) {
+        AppendContentHash(scratch, contentHash.get());
+        Keep();
+    }
+}
+
 void SessionRecorder::Keep() {
     buffer.Append(scratch);
     scratch.clear();

@@ -35,6 +35,9 @@ class SessionRecorder : public EngineSystem,
     void Detach(Engine& engine);
     // The content hash, when a worker has made it (it joins the record when ready).
     void SetContentHash(std::future<std::uint64_t> hash);
+    // Waits for the content hash if it is not in the record yet (before Finish, off the
+    // frames' path): a short run still names its content.
+    void JoinContentHash();
 
     // The record so far, closed by a normal end with the settings at the end.
     std::string Finish(const SettingsSnapshot& endSettings) const;
