@@ -14,6 +14,7 @@
 #include "app/Trace.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/graphics/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/replay/SessionRecord.h"
 #include "engine/settings/StoredSettings.h"
@@ -243,8 +244,18 @@ TEST_P(SessionReplayTest, ReplaysWithTheSameTraceAndEndSettings) {
 void PressRestartMidLevel(Play& play) {
     auto level = play.FirstLevel();
     ASSERT_TRUE(level);
-    play.Frames(90);
-    auto window = play.session.Engine().FindObjectOfType<game::BaseGameWindow>();
+    // The game window opens at the first touch on the board (the object stands mid-screen).
+    play.Frames(180);
+    const engine::Vector2 middle(engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f);
+    engine::InputSystem::Inject().PointerDown(middle);
+    play.Frames(2);
+    engine::InputSystem::Inject().PointerUp();
+    engine::Handle<game::BaseGameWindow> window;
+    for (int frame = 0; frame < 600 && !window; ++frame) {
+        play.Frames(1);
+        window = play.session.Engine().FindObjectOfType<game::BaseGameWindow>();
+    }
+    play.Frames(30);  // it has slid in
     ASSERT_TRUE(window && window->restartButton);
     play.Press(*window->restartButton);
     play.Levels(play.player.WaitForNextLevel(level, 30.0f), 1);
@@ -269,7 +280,7 @@ const std::vector<SessionCase>& Cases() {
         {"a win", [](Play& p) { p.Levels(p.FirstLevel(), 1); }, "claim WinScreen"},
         {"a restart", PressRestartMidLevel, "level created 1", false, 2},
         {"the rate-us window", [](Play& p) { p.Levels(p.FirstLevel(), 3); }, "show RateUs"},
-        {"an interstitial", [](Play& p) { p.Levels(p.FirstLevel(), 4); }, "interstitial"},
+        {"an interstitial", [](Play& p) { p.Levels(p.FirstLevel(), 8); }, "interstitial"},
         {"a bonus level", [](Play& p) { p.Levels(p.FirstLevel(), 6); }, "show BonusScreen"},
         {"a configuration answer", [](Play& p) { p.Levels(p.FirstLevel(), 1); }, "kit started",
          true},
