@@ -123,7 +123,13 @@ std::optional<HttpUrl> ParseHttpUrl(std::string_view text, std::string& error) {
         }
         url.host = std::string(authority.substr(1, close - 1));
         const std::string_view after = authority.substr(close + 1);
-        if (!after.empty() && after.front() != ':') {
+        // Brackets hold an IPv6 address and nothing else; "[name]" would lose them in Text.
+        const bool v6 =
+            url.host.find(':') != std::string::npos &&
+            std::all_of(url.host.begin(), url.host.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+            });
+        if (!v6 || (!after.empty() && after.front() != ':')) {
             error = "the address \"" + std::string(text) + "\" has a malformed host";
             return std::nullopt;
         }

@@ -27,6 +27,9 @@ TEST(HttpUrlTest, ParsesOnlyWebAddresses) {
         {"http://example.com:70000/", ""},
         {"http://example.com:80x/", ""},
         {"http://[::1/", ""},
+        {"http://[example.com]/", ""},
+        {"http://[[::1]/", ""},
+        {"http://[::1]x/", ""},
         {"http://example.com/a b", ""},
         {"http://example.com/\r\nHost: evil", ""},
     };
