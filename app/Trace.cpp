@@ -157,8 +157,11 @@ void Trace::PollHaptics() {
         return;
     }
     const auto& played = recorder->Played();
-    for (; hapticsSeen < played.size(); ++hapticsSeen) {
-        Line("haptic", HapticName(played[hapticsSeen].kind));
+    // The recorder keeps only the latest patterns; this runs every frame, well within them.
+    const size_t first = recorder->Count() - played.size();
+    hapticsSeen = std::max(hapticsSeen, first);
+    for (; hapticsSeen < recorder->Count(); ++hapticsSeen) {
+        Line("haptic", HapticName(played[hapticsSeen - first].kind));
     }
 }
 

@@ -71,12 +71,8 @@ void BM_Autoplay30Levels(benchmark::State& state) {
         const auto summary = stats.Summarize();
         // PW_BENCH_TOP=1 names the slowest frames (frame 1 is the first step).
         if (std::getenv("PW_BENCH_TOP")) {
-            std::vector<std::pair<double, size_t>> top;
-            for (size_t i = 0; i < stats.FrameMs().size(); ++i) {
-                top.emplace_back(stats.FrameMs()[i], i + 2);
-            }
-            std::sort(top.rbegin(), top.rend());
-            for (size_t i = 0; i < 10 && i < top.size(); ++i) {
+            const auto top = stats.Slowest();
+            for (size_t i = 0; i < top.size(); ++i) {
                 std::fprintf(stderr, "frame %zu: %.3f ms\n", top[i].second, top[i].first);
             }
         }

@@ -4,13 +4,16 @@
 // frame's cost should not grow with them.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
 #include "GameBench.h"
 
 #include "app/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 
 namespace {
 
@@ -46,11 +49,71 @@ void BM_SteadyFrame(benchmark::State& state) {
         engine::SceneObject::Create("Item", group)->AddComponent<engine::BoxCollider>();
     }
     engine.Step(1.0f / 60.0f);
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
     }
     state.counters["objects"] = static_cast<double>(objects + extra);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same steady frame with idle UI elements on the game's canvas: Arg 0 without them, 1000
+// elements in chains 10 deep (a plain element, or Arg 1 below each an image that takes no
+// hits, Arg 2 one that does, far from the pointer). Nothing about them changes, so the frame
+// should cost what it does without them.
+void BM_IdleUiElements(benchmark::State& state) {
+    app::GameSession session;
+    if (!bench::StartGame(session, "idle-ui")) {
+        state.SkipWithError("the game did not reach its first level");
+        return;
+    }
+    engine::Engine& engine = session.Engine();
+    for (int i = 0; i < 120; ++i) {
+        engine.Step(1.0f / 60.0f);
+    }
+    const int count = static_cast<int>(state.range(0));
+    const int kind = static_cast<int>(state.range(1));
+    if (count > 0) {
+        auto canvas = engine.FindObjectOfType<engine::Canvas>();
+        if (!canvas) {
+            state.SkipWithError("the game has no canvas");
+            return;
+        }
+        for (int chain = 0; chain < count / 10; ++chain) {
+            auto parent = canvas->GameObject();
+            for (int depth = 0; depth < 10; ++depth) {
+                auto object = engine::SceneObject::Create("Idle", parent);
+                auto rect = object->AddComponent<engine::RectTransform>();
+                rect->SetAnchorMin({0.0f, 0.0f});
+                rect->SetAnchorMax({1.0f, 1.0f});
+                rect->SetSizeDelta({-4.0f, -4.0f});
+                if (kind > 0) {
+                    object->AddComponent<engine::UiImage>()->raycastTarget = kind == 2;
+                    rect->SetAnchoredPosition({-5000.0f, -5000.0f});
+                }
+                parent = object;
+            }
+        }
+    }
+    for (int i = 0; i < 10; ++i) {
+        engine.Step(1.0f / 60.0f);
+    }
+    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdleUiElements)
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

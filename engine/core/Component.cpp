@@ -14,6 +14,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabledSelf = enabled;
+    SceneObject::NoteHierarchyChange();
     if (!owner || !owner->IsLive() || destroyed) {
         return;
     }

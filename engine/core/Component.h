@@ -98,6 +98,8 @@ class Component : public Object {
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Just before the object (or a parent) is given a new parent (SetParent).
+    virtual void OnBeforeParentChange() {}
 
   private:
     friend class SceneObject;

@@ -62,6 +62,7 @@ Engine::~Engine() {
         }
         scenes.pop_back();
     }
+    SceneObject::NoteHierarchyChange();
     activeScene = nullptr;
     persistentScene = nullptr;
     for (auto& entry : routines) {
@@ -206,6 +207,7 @@ void Engine::CompactRegistry() {
 
 Scene& Engine::CreateScene(std::string name, int buildIndex) {
     scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    SceneObject::NoteHierarchyChange();
     return *scenes.back();
 }
 
@@ -225,6 +227,7 @@ void Engine::UnloadScene(Scene& scene) {
     }
     auto holder = std::move(*it);
     scenes.erase(it);
+    SceneObject::NoteHierarchyChange();
     if (persistentScene == &scene) {
         persistentScene = nullptr;
     }
@@ -258,6 +261,15 @@ std::vector<Scene*> Engine::SearchedScenes() const {
         list.push_back(scene.get());
     }
     return list;
+}
+
+size_t Engine::SearchedSceneIndex(const Scene& scene) const {
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i].get() == &scene) {
+            return i;
+        }
+    }
+    return SIZE_MAX;
 }
 
 Scene* Engine::FindScene(int buildIndex) const {
@@ -309,6 +321,7 @@ void Engine::AwakeAndEnable(Component& component) {
 
 void Engine::EnableComponent(Component& component) {
     component.enableCalled = true;
+    SceneObject::NoteHierarchyChange();
     component.registryIndex = registry.size();
     registry.push_back(&component);
     Dispatch(component, "OnEnable", [&] { component.OnEnable(); });
@@ -319,6 +332,7 @@ void Engine::DisableComponent(Component& component) {
         return;
     }
     component.enableCalled = false;
+    SceneObject::NoteHierarchyChange();
     if (component.registryIndex < registry.size() &&
         registry[component.registryIndex] == &component) {
         registry[component.registryIndex] = nullptr;
@@ -392,6 +406,7 @@ void Engine::DestroyImmediate(Component& component) {
     if (it != list.end()) {
         auto holder = std::move(*it);
         list.erase(it);
+        SceneObject::NoteHierarchyChange();
     }
 }
 

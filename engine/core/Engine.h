@@ -75,6 +75,8 @@ class Engine {
     std::vector<Scene*> LoadedScenes() const;
     // Every scene the searches by type walk, in their order (DontDestroyOnLoad included).
     std::vector<Scene*> SearchedScenes() const;
+    // The scene's place in SearchedScenes, or SIZE_MAX when it is not there (no copy made).
+    size_t SearchedSceneIndex(const Scene& scene) const;
     Scene* FindScene(int buildIndex) const;
     // The scene whose objects survive scene changes.
     Scene& PersistentScene();

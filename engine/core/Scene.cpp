@@ -18,6 +18,7 @@ Handle<SceneObject> Scene::AddRoot(std::unique_ptr<SceneObject> object) {
     raw->parent = nullptr;
     raw->scene = this;
     roots.push_back(std::move(object));
+    SceneObject::NoteHierarchyChange();
     return Handle<SceneObject>(raw);
 }
 

@@ -23,6 +23,7 @@ Handle<SceneObject> SceneObject::Create(std::string name, Handle<SceneObject> pa
     if (SceneObject* p = parent.Get()) {
         raw->parent = p;
         p->children.push_back(std::move(object));
+        NoteHierarchyChange();
     } else {
         Engine::Current().ActiveScene().AddRoot(std::move(object));
     }
@@ -71,6 +72,7 @@ void SceneObject::SetActive(bool active) {
     }
     const bool wasLive = IsLive();
     activeSelf = active;
+    NoteHierarchyChange();
     const bool nowLive = IsLive();
     if (wasLive && !nowLive) {
         Engine::Current().Deactivate(*this);
@@ -107,6 +109,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
         holder = take(scene->roots);
         scene = nullptr;
     }
+    NoteHierarchyChange();
     return holder;
 }
 
@@ -118,6 +121,9 @@ void SceneObject::SetParent(Handle<SceneObject> newParentHandle, bool worldPosit
     if (newParent && newParent->IsChildOf(*this)) {
         Log::Error("SetParent: '" + name + "' cannot become a child of its own descendant");
         return;
+    }
+    for (size_t i = 0; i < components.size(); ++i) {
+        components[i]->OnBeforeParentChange();
     }
     const bool wasLive = IsLive();
     Scene* oldScene = GetScene();
@@ -137,6 +143,7 @@ void SceneObject::SetParent(Handle<SceneObject> newParentHandle, bool worldPosit
         scene = target;
         target->roots.push_back(std::move(holder));
     }
+    NoteHierarchyChange();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -175,6 +182,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     index = std::min(index, list->size());
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(holder));
+    NoteHierarchyChange();
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -279,6 +287,7 @@ void SceneObject::AdoptDetachedChild(std::unique_ptr<SceneObject> child) {
     child->scene = nullptr;
     child->parent = this;
     children.push_back(std::move(child));
+    NoteHierarchyChange();
 }
 
 void SceneObject::RunActivation() {
@@ -291,6 +300,7 @@ Component& SceneObject::AddComponentInstance(std::unique_ptr<Component> componen
     Component& added = *component;
     added.owner = this;
     components.push_back(std::move(component));
+    NoteHierarchyChange();
     if (IsLive()) {
         Engine::Current().AwakeAndEnable(added);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,6 +120,11 @@ class SceneObject final : public Object {
     size_t ComponentCount() const { return components.size(); }
     Component& ComponentAt(size_t index) const { return *components.at(index); }
 
+    // Grows with every change to what hangs where: parents, sibling order, activation,
+    // components added, removed or switched, scenes made or dropped. What is worked out
+    // from the tree and kept (UI layout, draw lists) is kept under the version it was made at.
+    static std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+
   private:
     friend class Engine;
     friend class Scene;
@@ -138,6 +144,9 @@ class SceneObject final : public Object {
     Scene* scene = nullptr;  // set on roots only
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
+
+    static void NoteHierarchyChange() { ++hierarchyVersion; }
+    static inline std::uint64_t hierarchyVersion = 0;
 };
 
 // ------------------------------------------------------------------ templates

@@ -1,6 +1,7 @@
 #include "engine/core/SceneOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -16,18 +17,18 @@ std::vector<size_t> SceneOrderKey(const Component& component) {
     if (!scene) {
         return {};
     }
-    const std::vector<Scene*> scenes = Engine::Current().SearchedScenes();
-    const auto found = std::find(scenes.begin(), scenes.end(), scene);
+    Engine& engine = Engine::Current();
+    const size_t found = engine.SearchedSceneIndex(*scene);
     // Objects kept across scene changes rank after every loaded scene.
-    const bool persistent = scene == Engine::Current().PersistentSceneIfMade();
-    if (found == scenes.end() && !persistent) {
+    const bool persistent = scene == engine.PersistentSceneIfMade();
+    if (found == SIZE_MAX && !persistent) {
         return {};
     }
-    const size_t sceneIndex =
-        persistent ? scenes.size() : static_cast<size_t>(found - scenes.begin());
+    const size_t sceneIndex = persistent ? SIZE_MAX : found;
     // Object steps are counted from 1, so that the 0 before the component's own index sorts
     // an object's components ahead of its children.
     std::vector<size_t> key;
+    key.reserve(16);
     for (const SceneObject* node = &owner; node; node = node->ParentPtr()) {
         key.push_back(node->SiblingIndex() + 1);
     }

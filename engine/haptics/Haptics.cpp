@@ -4,7 +4,12 @@ namespace engine {
 
 void RecordingHaptics::Play(HapticKind kind) {
     const double now = Engine::HasCurrent() ? Engine::Current().Clock().unscaledTime : 0.0;
+    if (played.size() >= KEPT) {
+        // Half at a time: each pattern is moved at most once on average.
+        played.erase(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(KEPT / 2));
+    }
     played.push_back({kind, now});
+    ++count;
 }
 
 HapticsSystem& HapticsSystem::Current() {

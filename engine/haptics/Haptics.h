@@ -20,23 +20,29 @@ class HapticsDevice {
     virtual std::string Name() const = 0;
 };
 
-// Keeps every pattern asked for, with the unscaled time of the request: tests and the
-// headless run read it.
+// Keeps the patterns asked for, with the unscaled time of the request: tests and the
+// headless run read them. Only the latest KEPT are kept, so that a long run does not grow;
+// Count() counts every one.
 class RecordingHaptics final : public HapticsDevice {
   public:
     struct Entry {
         HapticKind kind;
         double time;
     };
+    static constexpr size_t KEPT = 1024;
 
     void Play(HapticKind kind) override;
     std::string Name() const override { return "recording"; }
+    // The latest patterns, oldest first: Played()[i] is pattern number
+    // Count() - Played().size() + i (counting from 0).
     const std::vector<Entry>& Played() const { return played; }
+    size_t Count() const { return count; }
     int Initializations() const { return initializations; }
     void Initialize() override { ++initializations; }
 
   private:
     std::vector<Entry> played;
+    size_t count = 0;
     int initializations = 0;
 };
 

@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneOrder.h"
 #include "engine/graphics/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -17,20 +19,42 @@ Vector2 ScreenSize() {
     return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
-void LayOutChildren(const SceneObject& object) {
+}  // namespace
+
+// One branch of the layout pass. parentSize and parentPivot describe the object's rectangle
+// (what its children's anchors measure); forced lays out every element below, otherwise
+// only the elements marked and what hangs below them.
+void Canvas::LayOutBelow(const SceneObject& object, const Vector2& parentSize,
+                         const Vector2& parentPivot, bool forced, const Canvas* root,
+                         const Vector2& rootSize) {
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         const SceneObject& child = object.Child(i);
-        if (!child.ActiveSelf()) {
+        // Inactive elements are laid out too: they are ready when shown, and the canvas
+        // keeps no flags for what it skipped.
+        auto rect = child.GetComponent<RectTransform>();
+        if (!rect) {
+            LayOutBelow(child, Vector2(0.0f), Vector2(0.0f), forced, root, rootSize);
             continue;
         }
-        if (auto rect = child.GetComponent<RectTransform>()) {
-            rect->ApplyLayout();
+        const bool self = forced || rect->layoutDirty;
+        if (forced) {
+            // What the element's own look-up would find: below a root canvas, not one.
+            rect->placementHierarchy = SceneObject::HierarchyVersion();
+            rect->canvasRoot = false;
+            rect->enclosingRoot = root;
         }
-        LayOutChildren(child);
+        if (self) {
+            rect->WritePosition(rect->ReferenceIn(parentSize, parentPivot));
+        }
+        if (self || rect->branchDirty) {
+            const Vector2 size = self ? rect->StoreSize(parentSize, root, rootSize) : rect->Size();
+            LayOutBelow(child, size, rect->pivot, self, root, rootSize);
+        }
+        rect->layoutDirty = false;
+        rect->branchDirty = false;
     }
 }
 
-}  // namespace
 
 void Canvas::Visit(FieldVisitor& v) {
     v.Field("sortOrder", sortOrder);
@@ -49,31 +73,59 @@ void Canvas::LateUpdate() {
     }
 }
 
-float Canvas::ScaleFactor() const {
+void Canvas::RefreshScale() const {
+    const int width = Screen::Width();
+    const int height = Screen::Height();
+    if (width == scaleScreenWidth && height == scaleScreenHeight &&
+        referenceResolution == scaleReference && matchWidthOrHeight == scaleMatch) {
+        return;
+    }
+    scaleScreenWidth = width;
+    scaleScreenHeight = height;
+    scaleReference = referenceResolution;
+    scaleMatch = matchWidthOrHeight;
     const Vector2 screen = ScreenSize();
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
-        return 1.0f;
+        scaleFactor = 1.0f;
+    } else {
+        const float byWidth = std::log2(screen.x / referenceResolution.x);
+        const float byHeight = std::log2(screen.y / referenceResolution.y);
+        const float match = Math::Clamp01(matchWidthOrHeight);
+        scaleFactor = std::exp2(byWidth + (byHeight - byWidth) * match);
     }
-    const float byWidth = std::log2(screen.x / referenceResolution.x);
-    const float byHeight = std::log2(screen.y / referenceResolution.y);
-    const float match = Math::Clamp01(matchWidthOrHeight);
-    return std::exp2(byWidth + (byHeight - byWidth) * match);
+    size = screen / scaleFactor;
+}
+
+float Canvas::ScaleFactor() const {
+    RefreshScale();
+    return scaleFactor;
 }
 
 Vector2 Canvas::Size() const {
-    return ScreenSize() / ScaleFactor();
+    RefreshScale();
+    return size;
 }
 
 bool Canvas::IsRootCanvas() const {
+    const std::uint64_t version = SceneObject::HierarchyVersion();
+    if (rootHierarchy == version) {
+        return isRoot;
+    }
+    isRoot = true;
     for (const SceneObject* node = Owner().ParentPtr(); node; node = node->ParentPtr()) {
         if (node->GetComponent<Canvas>()) {
-            return false;
+            isRoot = false;
+            break;
         }
     }
-    return true;
+    rootHierarchy = version;
+    return isRoot;
 }
 
 const Canvas& Canvas::RootCanvas() const {
+    if (IsRootCanvas()) {
+        return *this;
+    }
     const Canvas* root = this;
     for (const SceneObject* node = Owner().ParentPtr(); node; node = node->ParentPtr()) {
         if (auto canvas = node->GetComponent<Canvas>()) {
@@ -98,10 +150,104 @@ void Canvas::PlaceOnScreen() const {
                           divide(factor, parentScale.z)});
 }
 
+bool Canvas::IsLaidOut() const {
+    const Canvas& root = RootCanvas();
+    return !root.branchDirty && root.laidHierarchy == SceneObject::HierarchyVersion() &&
+           root.laidSize == root.Size();
+}
+
+void Canvas::LayOut() const {
+    const std::uint64_t version = SceneObject::HierarchyVersion();
+    const Vector2 canvasSize = Size();
+    const bool forced = laidHierarchy != version || laidSize != canvasSize;
+    if (!forced && !branchDirty) {
+        return;
+    }
+    const SceneObject& object = Owner();
+    if (auto own = object.GetComponent<RectTransform>()) {
+        // The canvas's own rectangle is the canvas.
+        own->cachedSize = canvasSize;
+        own->sizeEpoch = RectTransform::layoutEpoch;
+        own->sizeHierarchy = version;
+        own->sizeRoot = this;
+        own->sizeRootSize = canvasSize;
+    }
+    LayOutBelow(object, canvasSize, Vector2(0.5f), forced, this, canvasSize);
+    laidHierarchy = version;
+    laidSize = canvasSize;
+    branchDirty = false;
+}
+
 void Canvas::UpdateLayout() const {
     const Canvas& root = RootCanvas();
     root.PlaceOnScreen();
-    LayOutChildren(root.Owner());
+    root.LayOut();
+}
+
+void Canvas::RefreshGraphics() const {
+    const std::uint64_t version = SceneObject::HierarchyVersion();
+    if (graphicsHierarchy == version) {
+        return;
+    }
+    groupNodes.clear();
+    graphicSlots.clear();
+    struct Walk {
+        const Canvas& canvas;
+        void Visit(const SceneObject& object, int group, bool top) {
+            if (!top) {
+                for (size_t i = 0; i < object.ComponentCount(); ++i) {
+                    if (ComponentAs<CanvasGroup>(&object.ComponentAt(i))) {
+                        canvas.groupNodes.push_back({&object, group});
+                        group = static_cast<int>(canvas.groupNodes.size()) - 1;
+                        break;
+                    }
+                }
+            }
+            for (size_t i = 0; i < object.ComponentCount(); ++i) {
+                if (auto* graphic = ComponentAs<Graphic>(&object.ComponentAt(i))) {
+                    canvas.graphicSlots.push_back({graphic, group});
+                }
+            }
+            for (size_t i = 0; i < object.ChildCount(); ++i) {
+                const SceneObject& child = object.Child(i);
+                if (child.ActiveSelf()) {
+                    Visit(child, group, false);
+                }
+            }
+        }
+    };
+    Walk{*this}.Visit(Owner(), -1, true);
+    graphicsHierarchy = version;
+}
+
+const std::vector<UiGraphicEntry>& Canvas::DrawnGraphics() const {
+    const Canvas& root = RootCanvas();
+    if (&root != this) {
+        return root.DrawnGraphics();
+    }
+    entries.clear();
+    const SceneObject& object = Owner();
+    if (!object.ActiveInHierarchy()) {
+        return entries;
+    }
+    UpdateLayout();
+    RefreshGraphics();
+    const CanvasGroupState top = CanvasGroupState::For(object);
+    groupStates.resize(groupNodes.size());
+    for (size_t i = 0; i < groupNodes.size(); ++i) {
+        const GroupNode& node = groupNodes[i];
+        const CanvasGroupState& above =
+            node.parent < 0 ? top : groupStates[static_cast<size_t>(node.parent)];
+        groupStates[i] = above.Below(*node.object);
+    }
+    for (const GraphicSlot& slot : graphicSlots) {
+        if (slot.graphic->IsActiveAndEnabled()) {
+            entries.push_back({slot.graphic,
+                               slot.group < 0 ? top : groupStates[static_cast<size_t>(slot.group)],
+                               sortOrder});
+        }
+    }
+    return entries;
 }
 
 Canvas::Canvas() {
@@ -112,29 +258,43 @@ Canvas::~Canvas() {
     InstanceRegistry<Canvas>::Remove(this);
 }
 
-std::vector<const Canvas*> Canvas::RootCanvasesInDrawOrder() {
+const std::vector<const Canvas*>& Canvas::RootCanvasesInDrawOrder() {
     struct Ranked {
         const Canvas* canvas;
+        int sortOrder;
         std::vector<size_t> key;
     };
-    std::vector<Ranked> found;
+    // Kept between calls: the order changes only with the hierarchy or a sort order.
+    static std::vector<Ranked> ranked;
+    static std::vector<const Canvas*> result;
+    static std::uint64_t rankedHierarchy = UINT64_MAX;
+    static size_t rankedRegistrySize = 0;
+    const std::uint64_t version = SceneObject::HierarchyVersion();
+    const size_t registrySize = InstanceRegistry<Canvas>::All().size();
+    bool fresh = rankedHierarchy == version && rankedRegistrySize == registrySize;
+    for (size_t i = 0; fresh && i < ranked.size(); ++i) {
+        fresh = ranked[i].canvas->sortOrder == ranked[i].sortOrder;
+    }
+    if (fresh) {
+        return result;
+    }
+    ranked.clear();
     for (const Canvas* canvas : InstanceRegistry<Canvas>::All()) {
         if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
             if (auto key = SceneOrderKey(*canvas); !key.empty()) {
-                found.push_back({canvas, std::move(key)});
+                ranked.push_back({canvas, canvas->sortOrder, std::move(key)});
             }
         }
     }
-    std::sort(found.begin(), found.end(), [](const Ranked& a, const Ranked& b) {
-        return a.canvas->sortOrder != b.canvas->sortOrder
-                   ? a.canvas->sortOrder < b.canvas->sortOrder
-                   : a.key < b.key;
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.key < b.key;
     });
-    std::vector<const Canvas*> result;
-    result.reserve(found.size());
-    for (const Ranked& ranked : found) {
-        result.push_back(ranked.canvas);
+    result.clear();
+    for (const Ranked& entry : ranked) {
+        result.push_back(entry.canvas);
     }
+    rankedHierarchy = version;
+    rankedRegistrySize = registrySize;
     return result;
 }
 

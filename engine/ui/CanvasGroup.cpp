@@ -11,8 +11,9 @@ namespace {
 // Applies the enabled groups of one object; true when one of them ignores its parents.
 bool ApplyGroups(const SceneObject& object, CanvasGroupState& state) {
     bool stop = false;
-    for (const auto& group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const CanvasGroup* group = ComponentAs<CanvasGroup>(&object.ComponentAt(i));
+        if (!group || !group->Enabled()) {
             continue;
         }
         state.alpha *= Math::Clamp01(group->alpha);

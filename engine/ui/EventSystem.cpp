@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/CallbackGuard.h"
@@ -103,6 +104,15 @@ EventSystem::~EventSystem() {
 }
 
 Handle<EventSystem> EventSystem::Current() {
+    // Asked every frame: the answer is kept until the hierarchy changes.
+    static EventSystem* kept = nullptr;
+    static std::uint64_t keptHierarchy = UINT64_MAX;
+    static size_t keptRegistrySize = 0;
+    const std::uint64_t version = SceneObject::HierarchyVersion();
+    const size_t registrySize = InstanceRegistry<EventSystem>::All().size();
+    if (keptHierarchy == version && keptRegistrySize == registrySize) {
+        return kept ? HandleOf(*kept) : nullptr;
+    }
     EventSystem* first = nullptr;
     std::vector<size_t> firstKey;
     for (EventSystem* system : InstanceRegistry<EventSystem>::All()) {
@@ -115,6 +125,9 @@ Handle<EventSystem> EventSystem::Current() {
             firstKey = std::move(key);
         }
     }
+    kept = first;
+    keptHierarchy = version;
+    keptRegistrySize = registrySize;
     return first ? HandleOf(*first) : nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
-#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,32 +28,124 @@ void RectTransform::Visit(FieldVisitor& v) {
     if (v.IsReading()) {
         // Loaded or cloned values win over whatever the scene object's placement says.
         written = false;
+        referenceKnown = false;
+        MarkShapeChanged();
     }
 }
 
 void RectTransform::Awake() {
-    UpdateLayoutChain();
+    LayOutChain();
 }
 
 void RectTransform::OnEnable() {
-    UpdateLayoutChain();
+    LayOutChain();
+}
+
+void RectTransform::OnBeforeParentChange() {
+    // Moves made under the old parent count against it; what the reparenting does to the
+    // local position counts against the new one.
+    TakeObjectMove();
+    referenceKnown = false;
+}
+
+void RectTransform::RefreshPlacement() const {
+    const std::uint64_t version = SceneObject::HierarchyVersion();
+    if (placementHierarchy == version) {
+        return;
+    }
+    auto own = GetComponent<Canvas>();
+    canvasRoot = own && own->IsRootCanvas();
+    enclosingRoot = nullptr;
+    for (const SceneObject* node = &Owner(); node; node = node->ParentPtr()) {
+        if (auto canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+            enclosingRoot = canvas.Get();
+            break;
+        }
+    }
+    placementHierarchy = version;
+}
+
+bool RectTransform::IsCanvasRoot() const {
+    RefreshPlacement();
+    return canvasRoot;
+}
+
+const Canvas* RectTransform::EnclosingRootCanvas() const {
+    RefreshPlacement();
+    return enclosingRoot;
+}
+
+void RectTransform::BeforeShapeChange() const {
+    TakeObjectMove();
+    // The children's anchor points move: their own moves so far are taken in against the
+    // old points, later ones against the new.
+    struct Below {
+        static void Adopt(const SceneObject& object) {
+            for (size_t i = 0; i < object.ChildCount(); ++i) {
+                const SceneObject& child = object.Child(i);
+                if (auto rect = child.GetComponent<RectTransform>()) {
+                    rect->TakeObjectMove();
+                    rect->referenceKnown = false;
+                }
+                Adopt(child);
+            }
+        }
+    };
+    Below::Adopt(Owner());
+}
+
+void RectTransform::MarkShapeChanged() const {
+    ++layoutEpoch;
+    if (layoutDirty || !HasOwner()) {
+        layoutDirty = true;
+        return;
+    }
+    layoutDirty = true;
+    // Every element above, up to the canvas, learns that something below it changed.
+    for (const SceneObject* node = Owner().ParentPtr(); node; node = node->ParentPtr()) {
+        if (auto canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+            canvas->branchDirty = true;
+            return;
+        }
+        if (auto rect = node->GetComponent<RectTransform>()) {
+            if (rect->branchDirty || rect->layoutDirty) {
+                return;
+            }
+            rect->branchDirty = true;
+        }
+    }
 }
 
 void RectTransform::SetAnchorMin(const Vector2& value) {
-    TakeObjectMove();
+    if (value == anchorMin) {
+        ApplyLayout();
+        return;
+    }
+    BeforeShapeChange();
     anchorMin = value;
+    MarkShapeChanged();
     ApplyLayout();
 }
 
 void RectTransform::SetAnchorMax(const Vector2& value) {
-    TakeObjectMove();
+    if (value == anchorMax) {
+        ApplyLayout();
+        return;
+    }
+    BeforeShapeChange();
     anchorMax = value;
+    MarkShapeChanged();
     ApplyLayout();
 }
 
 void RectTransform::SetPivot(const Vector2& value) {
-    TakeObjectMove();
+    if (value == pivot) {
+        ApplyLayout();
+        return;
+    }
+    BeforeShapeChange();
     pivot = value;
+    MarkShapeChanged();
     ApplyLayout();
 }
 
@@ -70,21 +161,43 @@ void RectTransform::SetAnchoredPosition(const Vector2& value) {
 }
 
 void RectTransform::SetSizeDelta(const Vector2& value) {
-    TakeObjectMove();
+    if (value == sizeDelta) {
+        ApplyLayout();
+        return;
+    }
+    BeforeShapeChange();
     sizeDelta = value;
+    MarkShapeChanged();
     ApplyLayout();
 }
 
-bool RectTransform::IsCanvasRoot() const {
-    auto canvas = GetComponent<Canvas>();
-    return canvas && canvas->IsRootCanvas();
+Vector2 RectTransform::Size() const {
+    const std::uint64_t version = SceneObject::HierarchyVersion();
+    if (sizeEpoch == layoutEpoch && sizeHierarchy == version &&
+        (!sizeRoot || sizeRoot->Size() == sizeRootSize)) {
+        return cachedSize;
+    }
+    const Canvas* root = EnclosingRootCanvas();
+    const Vector2 rootSize = root ? root->Size() : Vector2(0.0f);
+    if (canvasRoot) {
+        cachedSize = rootSize;
+        sizeEpoch = layoutEpoch;
+        sizeHierarchy = version;
+        sizeRoot = root;
+        sizeRootSize = rootSize;
+        return cachedSize;
+    }
+    return StoreSize(ParentSize(), root, rootSize);
 }
 
-Vector2 RectTransform::Size() const {
-    if (IsCanvasRoot()) {
-        return GetComponent<Canvas>()->Size();
-    }
-    return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+Vector2 RectTransform::StoreSize(const Vector2& parentSize, const Canvas* root,
+                                 const Vector2& rootSize) const {
+    cachedSize = parentSize * (anchorMax - anchorMin) + sizeDelta;
+    sizeEpoch = layoutEpoch;
+    sizeHierarchy = SceneObject::HierarchyVersion();
+    sizeRoot = root;
+    sizeRootSize = rootSize;
+    return cachedSize;
 }
 
 engine::Rect RectTransform::Rect() const {
@@ -94,10 +207,10 @@ engine::Rect RectTransform::Rect() const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-    TakeObjectMove();
     const int i = axis == Axis::Horizontal ? 0 : 1;
-    sizeDelta[i] = size - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
-    ApplyLayout();
+    Vector2 value = sizeDelta;
+    value[i] = size - ParentSize()[i] * (anchorMax[i] - anchorMin[i]);
+    SetSizeDelta(value);
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -128,12 +241,15 @@ Vector2 RectTransform::ParentPivot() const {
     return Vector2(0.0f);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Vector2 parentSize = ParentSize();
-    const Vector2 parentMin = -ParentPivot() * parentSize;
+Vector2 RectTransform::ReferenceIn(const Vector2& parentSize, const Vector2& parentPivot) const {
+    const Vector2 parentMin = -parentPivot * parentSize;
     const Vector2 spanMin = parentMin + anchorMin * parentSize;
     const Vector2 spanMax = parentMin + anchorMax * parentSize;
     return spanMin + (spanMax - spanMin) * pivot;
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    return ReferenceIn(ParentSize(), ParentPivot());
 }
 
 void RectTransform::TakeObjectMove() const {
@@ -142,9 +258,21 @@ void RectTransform::TakeObjectMove() const {
     }
     const Vector3 local = Owner().LocalPosition();
     if (local.x != lastWritten.x || local.y != lastWritten.y) {
-        anchoredPosition = Vector2(local.x, local.y) - AnchorReference();
+        const Vector2 reference = referenceKnown ? lastReference : AnchorReference();
+        anchoredPosition = Vector2(local.x, local.y) - reference;
         lastWritten = Vector2(local.x, local.y);
     }
+}
+
+void RectTransform::WritePosition(const Vector2& reference) const {
+    TakeObjectMove();
+    const Vector2 position = reference + anchoredPosition;
+    SceneObject& object = Owner();
+    object.SetLocalPosition({position.x, position.y, object.LocalPosition().z});
+    lastWritten = position;
+    lastReference = reference;
+    written = true;
+    referenceKnown = true;
 }
 
 void RectTransform::ApplyLayout() const {
@@ -153,31 +281,34 @@ void RectTransform::ApplyLayout() const {
         return;
     }
     TakeObjectMove();
-    const Vector2 position = AnchorReference() + anchoredPosition;
-    SceneObject& object = Owner();
-    object.SetLocalPosition({position.x, position.y, object.LocalPosition().z});
-    lastWritten = position;
-    written = true;
+    WritePosition(AnchorReference());
+}
+
+void RectTransform::LayOutChain() const {
+    // Outermost first, without a list: each call lays out its parents before itself.
+    struct Chain {
+        static void Up(const SceneObject* node) {
+            if (!node) {
+                return;
+            }
+            if (auto canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
+                canvas->PlaceOnScreen();
+                return;
+            }
+            Up(node->ParentPtr());
+            if (auto rect = node->GetComponent<RectTransform>()) {
+                rect->ApplyLayout();
+            }
+        }
+    };
+    Chain::Up(&Owner());
 }
 
 void RectTransform::UpdateLayoutChain() const {
-    std::vector<const RectTransform*> chain;
-    const SceneObject* root = nullptr;
-    for (const SceneObject* node = &Owner(); node; node = node->ParentPtr()) {
-        if (auto canvas = node->GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
-            root = node;
-            break;
-        }
-        if (auto rect = node->GetComponent<RectTransform>()) {
-            chain.push_back(rect.Get());
-        }
+    if (const Canvas* root = EnclosingRootCanvas(); root && root->IsLaidOut()) {
+        return;
     }
-    if (root) {
-        root->GetComponent<Canvas>()->PlaceOnScreen();
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        (*it)->ApplyLayout();
-    }
+    LayOutChain();
 }
 
 engine::Rect RectTransform::ScreenRect() const {

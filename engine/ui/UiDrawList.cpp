@@ -7,9 +7,7 @@
 namespace engine {
 
 void AppendUiDrawList(const Canvas& canvas, UiDrawList& list) {
-    std::vector<UiGraphicEntry> entries;
-    CollectGraphics(canvas, entries);
-    for (const UiGraphicEntry& entry : entries) {
+    for (const UiGraphicEntry& entry : canvas.DrawnGraphics()) {
         entry.graphic->AppendDrawItems(list.items, {entry.group, entry.canvasSortOrder});
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -76,8 +77,16 @@ TEST(StatsLineTest, SummaryOfNoFramesAndOfSome) {
     for (int i = 0; i < 5; ++i) {
         engine.Step(0.1f);
     }
-    const auto& frames = counted.FrameMs();
-    ASSERT_EQ(frames.size(), 4u);
+    // Fewer frames than the stats keep by number: all of them, slowest first.
+    auto slowest = counted.Slowest();
+    ASSERT_EQ(slowest.size(), 4u);
+    EXPECT_EQ(slowest.front().second, 5u) << "the 6 ms frame is the fifth step";
+    std::sort(slowest.begin(), slowest.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<double> frames;
+    for (const auto& [ms, frame] : slowest) {
+        frames.push_back(ms);
+    }
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_GE(frames[i], 1.0) << "frame " << i;
     }
@@ -93,6 +102,35 @@ TEST(StatsLineTest, SummaryOfNoFramesAndOfSome) {
     std::snprintf(expected, sizeof expected, "frames 4  cpu-ms mean %.3f p99 %.3f max %.3f",
                   summary.meanMs, summary.p99Ms, summary.maxMs);
     EXPECT_EQ(counted.SummaryLine(), expected);
+}
+
+// A long run keeps constant memory: the p99 comes from a histogram of 1 % buckets and stays
+// within 1 % of the exact nearest-rank value; the slowest frames are kept by number.
+TEST(StatsLineTest, LongRunsReadTheP99FromTheHistogram) {
+    engine::FrameStats stats;
+    std::vector<double> all;
+    for (size_t i = 0; i < 200000; ++i) {
+        // A spread from 2 microseconds to 40 ms, with a slow frame now and then.
+        const double ms = i % 997 == 0 ? 40.0 + static_cast<double>(i % 7)
+                                       : 0.002 + static_cast<double>((i * 7919) % 10000) * 1e-3;
+        stats.Add(ms);
+        all.push_back(ms);
+    }
+    std::vector<double> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    const double exact = sorted[static_cast<size_t>(std::ceil(0.99 * sorted.size())) - 1];
+    const auto summary = stats.Summarize();
+    EXPECT_EQ(summary.frames, all.size());
+    EXPECT_GE(summary.p99Ms, exact);
+    EXPECT_LE(summary.p99Ms, exact * 1.01);
+    EXPECT_DOUBLE_EQ(summary.maxMs, sorted.back());
+    const auto slowest = stats.Slowest();
+    ASSERT_EQ(slowest.size(), engine::FrameStats::SLOWEST_KEPT);
+    EXPECT_DOUBLE_EQ(slowest.front().first, sorted.back());
+    for (size_t i = 1; i < slowest.size(); ++i) {
+        EXPECT_GE(slowest[i - 1].first, slowest[i].first);
+        EXPECT_DOUBLE_EQ(all[slowest[i].second - 2], slowest[i].first) << "frame numbers from 2";
+    }
 }
 
 }  // namespace

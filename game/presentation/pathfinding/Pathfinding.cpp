@@ -5,7 +5,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/common/CustomDebug.h"
-#include "game/presentation/pathfinding/Heap.h"
 
 namespace game {
 
@@ -29,21 +28,32 @@ void Pathfinding::FindPath(const PathRequest& request,
     startNode.parent = &startNode;
 
     if (startNode.walkable && targetNode.walkable) {
-        Heap<Node> openSet(cells.MaxSize());
-        closedSet.assign(static_cast<size_t>(cells.MaxSize()), 0);
-        auto closedIndex = [&](const Node& node) {
-            return static_cast<size_t>(node.gridX * cells.GridSizeY() + node.gridY);
+        const auto cellCount = static_cast<size_t>(cells.MaxSize());
+        if (closedSet.size() != cellCount) {
+            closedSet.assign(cellCount, 0);
+        }
+        if (++searchStamp == 0) {
+            std::fill(closedSet.begin(), closedSet.end(), 0);
+            searchStamp = 1;
+        }
+        openSet.Clear(cellCount);
+        const int sizeY = cells.GridSizeY();
+        auto closedIndex = [sizeY](const Node& node) {
+            return static_cast<size_t>(node.gridX * sizeY + node.gridY);
         };
+        // The start's cost is this search's, not what an earlier one left (which only grows).
+        startNode.gCost = 0;
+        startNode.hCost = GetDistance(startNode, targetNode);
         openSet.Add(startNode);
-        while (openSet.Count() > 0) {
+        while (!openSet.Empty()) {
             Node& currentNode = openSet.RemoveFirst();
-            closedSet[closedIndex(currentNode)] = 1;
+            closedSet[closedIndex(currentNode)] = searchStamp;
             if (&currentNode == &targetNode) {
                 pathSuccess = true;
                 break;
             }
             cells.ForEachNeighbour(currentNode, [&](Node& neighbour) {
-                if (!neighbour.walkable || closedSet[closedIndex(neighbour)]) {
+                if (!neighbour.walkable || closedSet[closedIndex(neighbour)] == searchStamp) {
                     return;
                 }
                 const int newMovementCostToNeighbour = currentNode.gCost +
@@ -57,7 +67,7 @@ void Pathfinding::FindPath(const PathRequest& request,
                     if (!inOpenSet) {
                         openSet.Add(neighbour);
                     } else {
-                        openSet.UpdateItem(neighbour);
+                        openSet.Update(neighbour);
                     }
                 }
             });

@@ -7,12 +7,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/presentation/pathfinding/Grid.h"
+#include "game/presentation/pathfinding/OpenSet.h"
 #include "game/presentation/pathfinding/PathTypes.h"
 
 namespace game {
 
 // A* over the grid on the same scene object, with the open set in a heap and the route
-// reduced to the cells where its direction changes.
+// reduced to the cells where its direction changes. Every search starts from a cost of 0
+// at the start cell, whatever earlier searches left in the nodes.
 class Pathfinding : public engine::Component {
     PW_COMPONENT(Pathfinding)
   public:
@@ -31,7 +33,10 @@ class Pathfinding : public engine::Component {
     void Awake() override;
 
   private:
-    std::vector<std::uint8_t> closedSet;  // by cell, reused between searches
+    // Reused between searches: a cell is closed when it holds this search's stamp.
+    std::vector<std::uint32_t> closedSet;
+    std::uint32_t searchStamp = 0;
+    OpenSet openSet;
 };
 
 }  // namespace game
