@@ -1,14 +1,19 @@
-// A* of the grid path finding against Boost Graph's astar_search on the same 200 x 200 grid
-// (same blocked cells, penalties, step costs and heuristic), and the request manager's
-// throughput of planned routes.
+// A* of the grid path finding against Boost Graph's astar_search and a textbook
+// std::priority_queue A* on the same 200 x 200 grid (same blocked cells, penalties, step costs
+// and heuristic), each timed in a bench of its own, and the request manager's throughput of
+// planned routes.
 #include <benchmark/benchmark.h>
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
-#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <queue>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -225,38 +230,114 @@ void BM_AStarBoostGraph(benchmark::State& state) {
 }
 BENCHMARK(BM_AStarBoostGraph)->Unit(benchmark::kMillisecond);
 
-// Both searches on every route per iteration: the ratio of their times (ours / Boost), and
-// whether they agree on every route's cost.
-void BM_AStarRatioToBoost(benchmark::State& state) {
+// ---- a textbook A* on the same grid: std::priority_queue of (f, h, cell) with stale entries
+// skipped when they come out, g costs and the closed flags in arrays made for each search.
+struct TextbookField {
+    explicit TextbookField(const Field& field)
+        : size(field.size),
+          walkable(static_cast<size_t>(size * size)),
+          penalty(static_cast<size_t>(size * size)) {
+        for (int x = 0; x < size; ++x) {
+            for (int y = 0; y < size; ++y) {
+                const Node& node = field.grid->GetNode(x, y);
+                walkable[static_cast<size_t>(field.Index(x, y))] = node.walkable;
+                penalty[static_cast<size_t>(field.Index(x, y))] = node.movementPenalty;
+            }
+        }
+    }
+    int size;
+    std::vector<bool> walkable;
+    std::vector<int> penalty;
+};
+
+int Octile(int ax, int ay, int bx, int by) {
+    const int dx = std::abs(ax - bx);
+    const int dy = std::abs(ay - by);
+    return dy < dx ? 14 * dy + 10 * (dx - dy) : 14 * dx + 10 * (dy - dx);
+}
+
+int TextbookCost(const TextbookField& field, std::pair<int, int> from, std::pair<int, int> to) {
+    const int size = field.size;
+    const auto cells = static_cast<size_t>(size * size);
+    std::vector<int> g(cells, std::numeric_limits<int>::max());
+    std::vector<bool> closed(cells, false);
+    using Entry = std::tuple<int, int, int>;  // f, h, cell
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    const int start = from.first * size + from.second;
+    const int goal = to.first * size + to.second;
+    g[static_cast<size_t>(start)] = 0;
+    const int h0 = Octile(from.first, from.second, to.first, to.second);
+    open.emplace(h0, h0, start);
+    while (!open.empty()) {
+        const auto [f, h, cell] = open.top();
+        open.pop();
+        if (closed[static_cast<size_t>(cell)]) {
+            continue;
+        }
+        closed[static_cast<size_t>(cell)] = true;
+        if (cell == goal) {
+            return g[static_cast<size_t>(cell)];
+        }
+        const int x = cell / size;
+        const int y = cell % size;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= size || ny >= size) {
+                    continue;
+                }
+                const auto next = static_cast<size_t>(nx * size + ny);
+                if (!field.walkable[next] || closed[next]) {
+                    continue;
+                }
+                const int cost = g[static_cast<size_t>(cell)] + (dx != 0 && dy != 0 ? 14 : 10) +
+                                 field.penalty[next];
+                if (cost < g[next]) {
+                    g[next] = cost;
+                    const int nh = Octile(nx, ny, to.first, to.second);
+                    open.emplace(cost + nh, nh, static_cast<int>(next));
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+void BM_AStarTextbook(benchmark::State& state) {
     Field& field = SharedField();
-    BoostField& boostField = SharedBoostField();
-    std::vector<Vertex> predecessors(boost::num_vertices(boostField.graph));
-    std::vector<int> distances(boost::num_vertices(boostField.graph));
-    double ours = 0.0;
-    double theirs = 0.0;
-    bool agree = true;
-    using Clock = std::chrono::steady_clock;
+    const TextbookField textbook(field);
     for (auto _ : state) {
         for (const auto& [from, to] : field.pairs) {
-            const auto t0 = Clock::now();
-            const int a = OurCost(field, from, to);
-            const auto t1 = Clock::now();
-            const int b = BoostCost(boostField, field, from, to, predecessors, distances);
-            const auto t2 = Clock::now();
-            ours += std::chrono::duration<double>(t1 - t0).count();
-            theirs += std::chrono::duration<double>(t2 - t1).count();
-            agree = agree && a == b && a > 0;
+            benchmark::DoNotOptimize(TextbookCost(textbook, from, to));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(field.pairs.size()));
+}
+BENCHMARK(BM_AStarTextbook)->Unit(benchmark::kMillisecond);
+
+// The three searches agree on every route's cost (run once; the speeds come from the separate
+// benches above, each on its own, so that no search runs in the caches the other left).
+void BM_AStarRoutesAgree(benchmark::State& state) {
+    Field& field = SharedField();
+    BoostField& boostField = SharedBoostField();
+    const TextbookField textbook(field);
+    std::vector<Vertex> predecessors(boost::num_vertices(boostField.graph));
+    std::vector<int> distances(boost::num_vertices(boostField.graph));
+    bool agree = true;
+    for (auto _ : state) {
+        for (const auto& [from, to] : field.pairs) {
+            const int ours = OurCost(field, from, to);
+            agree = agree && ours > 0 &&
+                    ours == BoostCost(boostField, field, from, to, predecessors, distances) &&
+                    ours == TextbookCost(textbook, from, to);
         }
     }
     if (!agree) {
-        state.SkipWithError("the two searches disagree on a route's cost");
-        return;
+        state.SkipWithError("the searches disagree on a route's cost");
     }
-    state.counters["ours_ms"] = ours * 1e3 / static_cast<double>(state.iterations());
-    state.counters["boost_ms"] = theirs * 1e3 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
 }
-BENCHMARK(BM_AStarRatioToBoost)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AStarRoutesAgree)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Requests made in one frame, answered in the manager's next update: routes per second.
 void BM_PathRequestThroughput(benchmark::State& state) {

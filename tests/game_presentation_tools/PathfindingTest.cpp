@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,6 +301,24 @@ TEST_F(PathFixture, PenaltiesTurnTheRouteAroundExpensiveGround) {
     // The straight route along row 0 would cross the band; the route climbs over it.
     EXPECT_GT(highest, CellCentre(0, 6).z);
     EXPECT_GT(grid->GetNode(5, 0).movementPenalty, 100);
+}
+
+// A search starts from a cost of 0 whatever an earlier one left in the start cell: many
+// searches from cells that earlier ones reached leave costs there that only grow (and
+// overflow after about 10^8 searches), which broke the route costs and then the routes.
+TEST_F(PathFixture, EverySearchStartsFromACostOfZero) {
+    Build();
+    ASSERT_TRUE(Find({0, 0}, {9, 9}).success);
+    const int fresh = grid->GetNode(9, 9).gCost;
+    EXPECT_EQ(fresh, 9 * 14);
+    for (const int left : {1000, std::numeric_limits<int>::max() - 10}) {
+        grid->GetNode(0, 0).gCost = left;  // what earlier searches leave behind
+        const PathResult result = Find({0, 0}, {9, 9});
+        ASSERT_TRUE(result.success) << left;
+        EXPECT_EQ(grid->GetNode(0, 0).gCost, 0) << left;
+        EXPECT_EQ(grid->GetNode(9, 9).gCost, fresh) << left;
+        EXPECT_FALSE(result.path.empty()) << left;
+    }
 }
 
 TEST_F(PathFixture, SimplifyKeepsTheCellsWhereTheDirectionChanges) {
