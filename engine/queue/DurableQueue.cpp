@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -118,10 +119,78 @@ DurableQueue::~DurableQueue() {
         sqlite3_busy_timeout(connection.get(), FINAL_BUSY_WAIT_MS);
         StoreHeld();
     }
-    if (!held.empty()) {
+    if (held.empty() || inMemory) {
+        return;
+    }
+    if (WriteSideFile()) {
+        Log::Warning("queue " + file.string() + " stayed busy; " + std::to_string(held.size()) +
+                     " records are kept in " + SideFile(file).string() + " for the next start");
+    } else {
         Log::Error("queue " + file.string() + " stayed busy; " + std::to_string(held.size()) +
                    " records are lost");
     }
+}
+
+std::filesystem::path DurableQueue::SideFile(const std::filesystem::path& file) {
+    std::filesystem::path side = file;
+    side += ".pending";
+    return side;
+}
+
+// The side file: every text as its length in decimal, a newline, the bytes and a newline.
+bool DurableQueue::WriteSideFile() const {
+    const std::filesystem::path side = SideFile(file);
+    std::filesystem::path fresh = side;
+    fresh += ".new";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        for (const std::string& text : held) {
+            out << text.size() << '\n' << text << '\n';
+        }
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(fresh, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(fresh, side, ec);
+    return !ec;
+}
+
+void DurableQueue::TakeSideFile() {
+    const std::filesystem::path side = SideFile(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(side, ec)) {
+        return;
+    }
+    std::ifstream in(side, std::ios::binary);
+    std::deque<std::string> earlier;
+    bool readable = true;
+    while (readable && in.peek() != std::char_traits<char>::eof()) {
+        size_t size = 0;
+        readable = static_cast<bool>(in >> size) && in.get() == '\n' && size <= (64u << 20);
+        std::string text(readable ? size : 0, '\0');
+        readable = readable && in.read(text.data(), static_cast<std::streamsize>(size)) &&
+                   in.get() == '\n';
+        if (readable) {
+            earlier.push_back(std::move(text));
+        }
+    }
+    in.close();
+    if (!readable) {
+        const MovedStore moved = MoveStoreAside(side);
+        Log::Error("queue: the records kept from the last run in " + side.string() +
+                   " cannot be read" + (moved.moved ? "; moved it to " + moved.file.string() : ""));
+        return;
+    }
+    // They come before anything this run appends.
+    for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) {
+        held.push_front(std::move(*it));
+    }
+    sideFileTaken = true;
+    StoreHeld();
 }
 
 DurableQueue::Connected DurableQueue::Connect(const std::string& location) {
@@ -211,8 +280,10 @@ std::unique_ptr<DurableQueue> DurableQueue::Open(const std::filesystem::path& fi
         memory->file = file;
         return memory;
     }
-    return std::unique_ptr<DurableQueue>(new DurableQueue(file, std::move(connected.connection),
-                                                          false, std::move(connected.identity)));
+    std::unique_ptr<DurableQueue> queue(new DurableQueue(file, std::move(connected.connection),
+                                                         false, std::move(connected.identity)));
+    queue->TakeSideFile();
+    return queue;
 }
 
 std::unique_ptr<DurableQueue> DurableQueue::OpenInMemory() {
@@ -244,6 +315,9 @@ void DurableQueue::Reconnect() {
     connection = std::move(connected.connection);
     if (!connected.identity.empty()) {
         identity = std::move(connected.identity);
+    }
+    if (!inMemory) {
+        TakeSideFile();
     }
 }
 
@@ -297,6 +371,11 @@ bool DurableQueue::StoreHeld() {
               " held records are stored");
     held.clear();
     droppedHeld = 0;
+    if (sideFileTaken) {
+        sideFileTaken = false;
+        std::error_code ec;
+        std::filesystem::remove(SideFile(file), ec);
+    }
     return true;
 }
 

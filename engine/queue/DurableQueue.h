@@ -22,7 +22,8 @@ namespace engine {
 //
 // No call waits for another process's lock: an append that finds the file busy is held in
 // memory, in order, and stored by a later Append or Flush once the file is free (at most
-// MAX_HELD are held; beyond that the oldest go, and that is logged).
+// MAX_HELD are held; beyond that the oldest go, and that is logged). Appends still held when
+// the queue closes go to a side file ("<file>.pending") that the next Open stores first.
 //
 // Entry ids grow within one queue file only: a fresh file (or an in-memory queue) starts them
 // again at 1. Identity() tells queues apart: a random text made with the file and kept in it,
@@ -59,6 +60,8 @@ class DurableQueue {
     // Removes the oldest stored entries beyond the newest `keep`; how many went.
     size_t TrimOldest(size_t keep);
 
+    static std::filesystem::path SideFile(const std::filesystem::path& file);
+
     const std::string& Identity() const { return identity; }
     bool IsInMemory() const { return inMemory; }
     const std::filesystem::path& File() const { return file; }
@@ -84,6 +87,8 @@ class DurableQueue {
     // Stores the held appends in one transaction; false when the file is busy.
     bool StoreHeld();
     void Hold(std::string_view text);
+    bool WriteSideFile() const;
+    void TakeSideFile();
 
     std::filesystem::path file;
     std::string identity;
@@ -91,6 +96,8 @@ class DurableQueue {
     bool inMemory;
     std::deque<std::string> held;
     size_t droppedHeld = 0;
+    // The side file's entries are among the held ones; it goes once they are stored.
+    bool sideFileTaken = false;
     std::chrono::steady_clock::time_point nextConnectAt;
 };
 

@@ -230,6 +230,32 @@ TEST_F(DurableQueueTest, NoAppendIsLostToABusyForeignOrReadOnlyFile) {
         queue.reset();
         EXPECT_EQ(Texts(DurableQueue::Open(file)->Front(10)), std::vector<std::string>{"a"});
     }
+    {
+        SCOPED_TRACE("busy beyond the last wait: kept for the next start, which stores it first");
+        const auto file = dir / "busy4.db";
+        const std::string odd("line\nbreak\0and nul", 19);
+        {
+            auto queue = DurableQueue::Open(file);
+            queue->Append("stored");
+            WriteLock lock(file);
+            queue->Append("held");
+            queue->Append(odd);
+            queue.reset();
+            EXPECT_TRUE(fs::exists(DurableQueue::SideFile(file)));
+        }
+        {
+            // Still busy at the next start: the kept records are held again, not lost.
+            WriteLock lock(file);
+            auto queue = DurableQueue::Open(file);
+            queue->Append("next run");
+            queue.reset();
+        }
+        auto queue = DurableQueue::Open(file);
+        queue->Append("last");
+        EXPECT_EQ(Texts(queue->Front(10)),
+                  (std::vector<std::string>{"stored", "held", odd, "next run", "last"}));
+        EXPECT_FALSE(fs::exists(DurableQueue::SideFile(file)));
+    }
     const char* foreign[] = {
         "CREATE TABLE queue(id INTEGER PRIMARY KEY, payload BLOB)",
         "CREATE TABLE queue(id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL, "
