@@ -18,6 +18,10 @@ constexpr std::int64_t MAX_EMS = 16;
 constexpr int MAX_COMPONENT_DEPTH = 8;
 // Points of one glyph with its components: Latin glyphs have a few hundred.
 constexpr std::int64_t MAX_GLYPH_POINTS = 1 << 16;
+// What stb_truetype walks through again for every glyph or kerning pair it looks up: beyond
+// these a font is only slow to draw (real fonts stay far below), and checking it would be too.
+constexpr std::int64_t MAX_FONT_POINTS = 1 << 22;
+constexpr std::int64_t MAX_KERNING_RECORDS = 1 << 20;
 
 // A byte range of the file with reads that fail instead of running past its end.
 struct Span {
@@ -227,6 +231,11 @@ Fault CheckCmap(const Tables& t) {
     if (segments == 0 || !sub.Has(14, 8ull * segments + 2)) {
         return name + " runs past the table";
     }
+    // Each step of the search halves a 16-bit range: more than 16 steps only spin, once
+    // for every character looked up.
+    if (sub.U16(10) > 16) {
+        return name + " has a search longer than its segments";
+    }
     // The binary search exactly as stb_truetype runs it, for every code point it can be
     // asked about: each read must stay inside the subtable.
     bool outside = false;
@@ -290,7 +299,7 @@ Fault CheckKern(const Tables& t) {
 }
 
 // Largest coverage index a glyph can get from the table; nullopt when it runs outside.
-std::optional<std::int64_t> CoverageMax(const Span& gpos, std::uint64_t at) {
+std::optional<std::int64_t> CoverageMax(const Span& gpos, std::uint64_t at, std::int64_t& work) {
     if (!gpos.Has(at, 4)) {
         return gpos.Has(at, 2) && gpos.U16(at) != 1 && gpos.U16(at) != 2
                    ? std::optional<std::int64_t>(-1)
@@ -308,6 +317,7 @@ std::optional<std::int64_t> CoverageMax(const Span& gpos, std::uint64_t at) {
     if (!gpos.Has(at + 4, 6ull * count)) {
         return std::nullopt;
     }
+    work += count;
     std::int64_t most = -1;
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::size_t range = at + 4 + 6u * i;
@@ -354,6 +364,7 @@ Fault CheckGpos(const Tables& t) {
     if (!gpos.Has(list, 2) || !gpos.Has(list + 2, 2ull * gpos.U16(list))) {
         return damaged;
     }
+    std::int64_t work = 0;
     for (std::uint16_t i = 0; i < gpos.U16(list); ++i) {
         const std::uint64_t lookup = list + gpos.U16(list + 2 + 2u * i);
         if (!gpos.Has(lookup, 6)) {
@@ -371,8 +382,11 @@ Fault CheckGpos(const Tables& t) {
             if (!gpos.Has(table, 4)) {
                 return damaged;
             }
+            if (++work > MAX_KERNING_RECORDS) {
+                return std::string("GPOS kerning is far larger than any font's");
+            }
             const std::optional<std::int64_t> covered =
-                CoverageMax(gpos, table + gpos.U16(table + 2));
+                CoverageMax(gpos, table + gpos.U16(table + 2), work);
             if (!covered) {
                 return damaged;
             }
@@ -398,6 +412,10 @@ Fault CheckGpos(const Tables& t) {
                 const std::uint16_t sets = gpos.U16(table + 8);
                 if (*covered >= sets || !gpos.Has(table + 10, 2ull * sets)) {
                     return damaged;
+                }
+                work += sets;
+                if (work > MAX_KERNING_RECORDS) {
+                    return std::string("GPOS kerning is far larger than any font's");
                 }
                 for (std::uint16_t p = 0; p < sets; ++p) {
                     const std::uint64_t pairs = table + gpos.U16(table + 10 + 2u * p);
@@ -515,7 +533,7 @@ class GlyphChecker {
         return std::nullopt;
     }
 
-    static Fault ParseSimple(const Span glyph, int contours, Shape& shape) {
+    Fault ParseSimple(const Span glyph, int contours, Shape& shape) {
         const std::size_t ends = 10;
         if (!glyph.Has(ends, 2u * contours + 2)) {
             return std::string("its contours run past its data");
@@ -529,6 +547,10 @@ class GlyphChecker {
             previous = endPoint;
         }
         const std::size_t count = static_cast<std::size_t>(previous) + 1;
+        totalPoints += static_cast<std::int64_t>(count);
+        if (totalPoints > MAX_FONT_POINTS) {
+            return std::string("the font's glyphs have far more points than any font's");
+        }
         const std::size_t instructions = glyph.U16(ends + 2u * contours);
         std::size_t at = ends + 2u * contours + 2 + instructions;
         // Flags as stb_truetype reads them, then the coordinate bytes they call for.
@@ -670,6 +692,7 @@ class GlyphChecker {
     }
 
     const Tables& t;
+    std::int64_t totalPoints = 0;
     std::vector<std::uint64_t> offsets;
     std::vector<State> state;
 };

@@ -138,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Format4SearchOutsideItsArrays", Comfortaa,
                    [](Bytes& b) { Put16(b, UnicodeSubtable(b) + 12, 0xfffe); },
                    "looks up glyphs outside"},
+        DamageCase{"Format4SearchThatSpins", Comfortaa,
+                   [](Bytes& b) { Put16(b, UnicodeSubtable(b) + 10, 0xffff); },
+                   "search longer than its segments"},
         DamageCase{"Format4RangeOffsetOutsideTheTable", Comfortaa,
                    [](Bytes& b) {
                        const std::size_t sub = UnicodeSubtable(b);
