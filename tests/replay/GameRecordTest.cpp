@@ -165,6 +165,43 @@ TEST(GameRecordTest, CrashReportReplaysTheSessionUpToTheCrash) {
     EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + original.size()), original);
 }
 
+// Broken content ends the game: it leaves a report with its session, and the replay of the
+// report ends the same way, naming the same file.
+TEST(GameRecordTest, QuitOnBrokenContentLeavesAReportThatReplaysTheQuit) {
+    const fs::path folder = TestFolder("quit");
+    const fs::path content = folder / "content";
+    const fs::path source = PW_SOURCE_CONTENT_DIR;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path target = content / fs::relative(entry.path(), source);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+    fs::remove(content / "Level.prefab.json");
+    std::string output;
+    ASSERT_EQ(RunGame({"--headless", "--autoplay", "1", "--seed", "2", "--content-dir",
+                       content.string(), "--data-dir", (folder / "data").string()},
+                      output),
+              1)
+        << output;
+    ASSERT_NE(output.find("Level.prefab.json"), std::string::npos) << output;
+    const auto reports = engine::KeptCrashReports(folder / "data");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text.rfind("quit: ", 0), 0u) << reports[0].text;
+    std::ofstream(folder / "report.txt") << reports[0].text;
+    std::string replayed;
+    EXPECT_EQ(
+        RunGame({"--replay", (folder / "report.txt").string(), "--content-dir", content.string()},
+                replayed),
+        1)
+        << replayed;
+    EXPECT_NE(replayed.find("Level.prefab.json"), std::string::npos) << replayed;
+    EXPECT_NE(replayed.find("the record stops: the game quit on broken content"), std::string::npos)
+        << replayed;
+}
+
 // A record is outside input: each bad one is an error that names the file, exit status 1.
 TEST(GameRecordTest, BadRecordsAreErrorsNamingTheFile) {
     const fs::path folder = TestFolder("bad");
