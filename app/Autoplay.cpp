@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/ObjectPart.h"
 #include "game/board/TouchManager.h"
+#include "game/flow/DesktopControls.h"
 #include "game/flow/services/AbTestController.h"
 #include "game/flow/splash/SplashScreen.h"
 #include "game/kit/ads/HouseAdOverlay.h"
@@ -153,6 +154,98 @@ void Autoplayer::Click(const engine::Button& button, const char* what) {
     pressCooldown = 30;
 }
 
+void Autoplayer::Tap(engine::KeyCode key) {
+    engine::InputSystem::Inject().KeyDown(key);
+    Frame();
+    engine::InputSystem::Inject().KeyUp(key);
+    Frame();
+}
+
+void Autoplayer::Press(const engine::Button& button, const char* what) {
+    if (controls == Controls::Pointer) {
+        Click(button, what);
+        return;
+    }
+    auto keys = engine.FindObjectOfType<game::DesktopControls>();
+    if (!keys) {
+        return;
+    }
+    const bool pad = controls == Controls::Gamepad;
+    // The focus starts on the window's default button; Tab (the D-pad) walks on from there.
+    Frame();
+    for (int tries = 0; tries < 16 && keys->FocusedButton().Get() != &button; ++tries) {
+        Tap(pad ? engine::KeyCode::GamepadRight : engine::KeyCode::Tab);
+    }
+    if (keys->FocusedButton().Get() != &button) {
+        return;
+    }
+    Tap(pad ? engine::KeyCode::GamepadA : engine::KeyCode::Return);
+    if (!pressed.empty() && pressed.back().first == what) {
+        ++pressed.back().second;
+    } else {
+        pressed.emplace_back(what, 1);
+    }
+    pressCooldown = 30;
+}
+
+bool Autoplayer::KeyDrag(game::Level& level, const PlannedDrag& drag) {
+    auto keys = engine.FindObjectOfType<game::DesktopControls>();
+    if (!keys) {
+        return false;
+    }
+    const bool pad = controls == Controls::Gamepad;
+    using engine::KeyCode;
+    const KeyCode left = pad ? KeyCode::GamepadLeft : KeyCode::LeftArrow;
+    const KeyCode right = pad ? KeyCode::GamepadRight : KeyCode::RightArrow;
+    const KeyCode down = pad ? KeyCode::GamepadDown : KeyCode::DownArrow;
+    const KeyCode up = pad ? KeyCode::GamepadUp : KeyCode::UpArrow;
+    const KeyCode grab = pad ? KeyCode::GamepadA : KeyCode::LeftShift;
+
+    // The first arrow of a level only shows the choice.
+    if (!keys->HasBoardFocus()) {
+        Tap(right);
+    }
+    for (int tries = 0;
+         tries < 32 && !level.IsLevelEnded() &&
+         (keys->FocusColumn() != drag.fromColumn || keys->FocusRow() != drag.fromRow);
+         ++tries) {
+        if (keys->FocusColumn() != drag.fromColumn) {
+            Tap(keys->FocusColumn() < drag.fromColumn ? right : left);
+        } else {
+            Tap(keys->FocusRow() < drag.fromRow ? up : down);
+        }
+        if (engine.QuitRequested()) {
+            return false;
+        }
+    }
+    if (keys->FocusColumn() != drag.fromColumn || keys->FocusRow() != drag.fromRow) {
+        return false;
+    }
+    const auto part = level.CurrentObjectParts()[drag.fromColumn][drag.fromRow];
+    engine::InputSystem::Inject().KeyDown(grab);
+    Frame();
+    bool arrived = false;
+    for (int tries = 0; tries < 32 && !level.IsLevelEnded() && !engine.QuitRequested(); ++tries) {
+        int column = 0;
+        int row = 0;
+        if (!FindPart(level.CurrentObjectParts(), part, column, row)) {
+            break;
+        }
+        if (column == drag.toColumn && row == drag.toRow) {
+            arrived = true;
+            break;
+        }
+        if (column != drag.toColumn) {
+            Tap(column < drag.toColumn ? right : left);
+        } else {
+            Tap(row < drag.toRow ? up : down);
+        }
+    }
+    engine::InputSystem::Inject().KeyUp(grab);
+    Frame();
+    return arrived || level.IsLevelEnded();
+}
+
 bool Autoplayer::AnswerWindows() {
     if (pressCooldown > 0) {
         --pressCooldown;
@@ -167,7 +260,14 @@ bool Autoplayer::AnswerWindows() {
     if (auto overlay = engine.FindObjectOfType<game::HouseAdOverlay>()) {
         const auto close = overlay->CloseButton();
         if (overlay->CanClose() && close && close->Owner().ActiveInHierarchy()) {
-            Click(*close, "close ad");
+            if (controls == Controls::Pointer) {
+                Press(*close, "close ad");
+            } else {
+                Tap(controls == Controls::Gamepad ? engine::KeyCode::GamepadA
+                                                  : engine::KeyCode::Return);
+                pressed.emplace_back("close ad", 1);
+                pressCooldown = 30;
+            }
             return true;
         }
         return false;
@@ -182,16 +282,16 @@ bool Autoplayer::AnswerWindows() {
         // The prompt first: it stands in front of the end window.
         if (auto* rate = dynamic_cast<game::RateUsWindow*>(window.Get())) {
             if (usable(rate->notNowButton)) {
-                Click(*rate->notNowButton, "not now");
+                Press(*rate->notNowButton, "not now");
                 return true;
             }
             if (usable(rate->laterButton)) {
-                Click(*rate->laterButton, "later");
+                Press(*rate->laterButton, "later");
                 return true;
             }
             for (const auto& star : rate->starsButton) {
                 if (usable(star)) {
-                    Click(*star, "a star");
+                    Press(*star, "a star");
                     return true;
                 }
             }
@@ -204,16 +304,16 @@ bool Autoplayer::AnswerWindows() {
         }
         if (auto* end = dynamic_cast<game::BaseEndLevelWindow*>(window.Get())) {
             if (end->claimButton && usable(end->claimButton->button)) {
-                Click(*end->claimButton->button, "claim");
+                Press(*end->claimButton->button, "claim");
                 return true;
             }
         } else if (auto* revive = dynamic_cast<game::BaseReviveWindow*>(window.Get())) {
             if (usable(revive->restartButton)) {
-                Click(*revive->restartButton, "restart");
+                Press(*revive->restartButton, "restart");
                 return true;
             }
             if (usable(revive->continueButton)) {
-                Click(*revive->continueButton, "continue");
+                Press(*revive->continueButton, "continue");
                 return true;
             }
         }
@@ -348,12 +448,16 @@ AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {
             result.failure = "the board has empty or missing slots";
             break;
         }
-        auto drag = PlanNextDrag(level->ObjectParts(), level->CurrentObjectParts(), swaps);
+        // Keys shift along rows and columns only.
+        auto drag = PlanNextDrag(level->ObjectParts(), level->CurrentObjectParts(),
+                                 swaps && controls == Controls::Pointer);
         if (!drag) {
             result.failure = "solved board that did not win";
             break;
         }
-        if (result.moves >= limit || !Drag(*level, *drag)) {
+        const bool moved =
+            controls == Controls::Pointer ? Drag(*level, *drag) : KeyDrag(*level, *drag);
+        if (result.moves >= limit || !moved) {
             result.failure = "gave up after " + std::to_string(result.moves) + " moves";
             break;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "game/board/Level.h"
 
@@ -44,7 +45,12 @@ struct AutoplayResult {
 // fixed step. Returns once the level is won, or fails after too many moves or seconds.
 class Autoplayer {
   public:
+    // What the solver plays with: the pointer, or keys alone (the keyboard's arrows, Shift,
+    // Tab and Enter, or a game controller's D-pad and A), through the engine's input.
+    enum class Controls { Pointer, Keyboard, Gamepad };
+
     Autoplayer(engine::Engine& engine, float step) : engine(engine), step(step) {}
+    void SetControls(Controls value) { controls = value; }
 
     AutoplayResult Play(engine::Handle<game::Level> level);
 
@@ -68,6 +74,13 @@ class Autoplayer {
     // Steps until the condition holds; false after the time limit.
     bool StepUntil(const std::function<bool()>& condition, float limitSeconds);
     bool Drag(game::Level& level, const PlannedDrag& drag);
+    // The same drag by keys: the focus to the part, then a held grab key and one arrow a
+    // slot.
+    bool KeyDrag(game::Level& level, const PlannedDrag& drag);
+    // A key down for a frame, then up for a frame.
+    void Tap(engine::KeyCode key);
+    // Presses the button through the pointer, or by moving the key focus to it and Enter.
+    void Press(const engine::Button& button, const char* what);
     // Presses the first button an open end window offers; false when there is none to press.
     bool AnswerWindows();
     void Click(const engine::Button& button, const char* what);
@@ -80,6 +93,7 @@ class Autoplayer {
     std::vector<std::pair<std::string, int>> pressed;
     // Frames to let pass after a press before pressing again.
     int pressCooldown = 0;
+    Controls controls = Controls::Pointer;
 };
 
 }  // namespace app

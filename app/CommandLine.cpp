@@ -52,6 +52,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     cli.add_flag("--stats", options.stats,
                  "headless: print the frames' processor time (first frame left out) at the end");
     cli.add_flag("--windowed", options.windowed, "--autoplay in a window instead of headless");
+    auto* keys = cli.add_flag("--keys", options.keys,
+                              "--autoplay through the keyboard alone (arrows, Shift, Tab, Enter)");
+    auto* gamepad = cli.add_flag("--gamepad", options.gamepad,
+                                 "--autoplay through a game controller's buttons alone");
+    keys->excludes(gamepad);
     cli.add_flag("--trace", options.trace,
                  "headless: print a line per window, level, advertisement and kit event");
     cli.add_option("--config-url", options.configUrl,
@@ -88,6 +93,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         }
         if (!options.replayFile.empty() && (options.autoplay > 0 || !options.scene.empty())) {
             throw CLI::ValidationError("--replay", "a replay plays the record's input alone");
+        }
+        if ((options.keys || options.gamepad) && options.autoplay <= 0) {
+            throw CLI::ValidationError("--keys", "--keys and --gamepad go with --autoplay N");
         }
         if (!options.scene.empty() && options.autoplay > 0) {
             throw CLI::ValidationError("--scene", "a demo scene has no levels to autoplay");

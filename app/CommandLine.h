@@ -30,6 +30,10 @@ struct Options {
     bool trace = false;
     // --autoplay in the window (real clock for sound, real pictures) instead of headless.
     bool windowed = false;
+    // --autoplay through the keyboard (--keys) or a game controller's buttons (--gamepad)
+    // alone instead of the pointer.
+    bool keys = false;
+    bool gamepad = false;
     // The publisher services' addresses, over the build settings.
     std::optional<std::string> configUrl;
     std::optional<std::string> collectorUrl;

@@ -165,6 +165,10 @@ int PlayLevels(engine::Engine& engine, const Options& options, std::function<voi
         trace = std::make_unique<Trace>(engine, stdout);
     }
     Autoplayer player(engine, STEP);
+    if (options.keys || options.gamepad) {
+        player.SetControls(options.gamepad ? Autoplayer::Controls::Gamepad
+                                           : Autoplayer::Controls::Keyboard);
+    }
     if (frame) {
         player.SetFrame(std::move(frame));
     }

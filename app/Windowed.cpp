@@ -46,6 +46,9 @@ int RunWindowed(const Options& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    // The desktop entry's icon. The game asks before it quits on Escape; the solver does not.
+    windowOptions.iconPath = (engine::Resources::Root() / "UI/coin.png").string();
+    windowOptions.quitOnEscape = options.autoplay > 0;
     auto window = engine::GameWindow::Open(session.Engine(), windowOptions);
     if (!window) {
         std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");

@@ -64,6 +64,23 @@ enum class KeyCode : int {
     F10,
     F11,
     F12,
+    RightShift = 303,
+    LeftShift,
+    RightControl,
+    LeftControl,
+    RightAlt,
+    LeftAlt,
+    // A game controller's buttons (the first controller), through the same path as keys.
+    GamepadA = 330,
+    GamepadB,
+    GamepadX,
+    GamepadY,
+    GamepadBack,
+    GamepadStart,
+    GamepadUp,
+    GamepadDown,
+    GamepadLeft,
+    GamepadRight,
 };
 
 // One past the largest key value.

@@ -13,6 +13,7 @@
 #include "engine/platform/SdlKeys.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/GraphicsDeviceNative.h"
+#include "engine/render/Image.h"
 #include "engine/scene_render/SceneRenderer.h"
 #include "engine/ui/TextInput.h"
 
@@ -58,7 +59,58 @@ GameWindow::GameWindow(Engine& engine, std::shared_ptr<GraphicsDevice> device,
         const PixelSize pixels = this->device->DrawableSize();
         Screen::SetDpi(units.width > 0 ? dpi * pixels.width / units.width : dpi);
     }
+    if (!this->options.iconPath.empty()) {
+        SetIcon(this->options.iconPath);
+    }
+    OpenControllers();
     Log::Info("Window opened on " + this->device->Description());
+}
+
+void GameWindow::SetIcon(const std::string& path) {
+    const std::optional<Image> icon = LoadImageFile(path);
+    if (!icon || icon->Empty()) {
+        return;  // logged by the loader; the desktop's default icon stays
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon->pixels.data()), icon->width, icon->height, 32,
+        icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning(std::string("the window icon cannot be set: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(NativeWindow(*device), surface);
+    SDL_FreeSurface(surface);
+}
+
+void GameWindow::OpenControllers() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+        return;
+    }
+    // Those present at the start; later ones arrive as SDL_CONTROLLERDEVICEADDED.
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i) == SDL_TRUE) {
+            if (SDL_GameController* controller = SDL_GameControllerOpen(i)) {
+                const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+                controllers.emplace(
+                    id, std::unique_ptr<SDL_GameController, void (*)(SDL_GameController*)>(
+                            controller, SDL_GameControllerClose));
+            }
+        }
+    }
+}
+
+void GameWindow::SetFullscreen(bool on) {
+    SDL_Window* window = NativeWindow(*device);
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot switch the full screen: ") + SDL_GetError());
+    }
+    UpdateScreenSize();
+}
+
+bool GameWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(NativeWindow(*device)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 GameWindow::~GameWindow() {
@@ -140,10 +192,44 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
                 quitRequested = true;
                 break;
             }
+            const bool altEnter =
+                (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (event.key.keysym.sym == SDLK_F11 || altEnter) {
+                SetFullscreen(!IsFullscreen());
+                break;
+            }
             const KeyCode key = KeyFromSdl(event.key.keysym.sym);
             if (key != KeyCode::None && queue) {
                 queue->KeyDown(key);
                 heldKeys.insert(key);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: {
+            if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+                const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+                controllers.emplace(
+                    id, std::unique_ptr<SDL_GameController, void (*)(SDL_GameController*)>(
+                            controller, SDL_GameControllerClose));
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllers.erase(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const KeyCode key = KeyFromControllerButton(event.cbutton.button);
+            if (key == KeyCode::None || !queue) {
+                break;
+            }
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                if (heldKeys.insert(key).second) {
+                    queue->KeyDown(key);
+                }
+            } else if (heldKeys.erase(key) > 0) {
+                queue->KeyUp(key);
             }
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -9,6 +10,8 @@
 #include "engine/platform/FramePacer.h"
 
 union SDL_Event;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
 
 namespace engine {
 
@@ -22,6 +25,8 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool quitOnEscape = true;
+    // A PNG for the window's icon; none keeps the desktop's default.
+    std::string iconPath;
 };
 
 // The game in a window: a visible, resizable, high-DPI aware window drawn by the engine's
@@ -34,7 +39,10 @@ struct WindowOptions {
 // at VSYNC_CAP), or FALLBACK_FRAME_RATE where vsync is not to be had.
 //
 // Pointer positions are drawable pixels with the origin at the bottom left, like Screen.
-// The first finger of a touch screen is the pointer (button 0).
+// The first finger of a touch screen is the pointer (button 0). Game controllers are opened
+// as they are plugged in; their buttons reach the queue as the Gamepad key codes, through
+// the same intake as keys. F11 and Alt+Enter switch between the window and the full screen
+// (those keys are not passed on).
 //
 // The window must be closed (destroyed) before its engine.
 class GameWindow {
@@ -60,6 +68,9 @@ class GameWindow {
     // One frame: step the engine by deltaTime and show the picture.
     void Frame(float deltaTime);
     void Quit() { quitRequested = true; }
+    // The window on the whole desktop (borderless), or back in its frame.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
     bool QuitRequested() const { return quitRequested; }
 
     GraphicsDevice& Device() const { return *device; }
@@ -72,6 +83,8 @@ class GameWindow {
     // The rate to pace to, switching vsync on or off as the target frame rate says.
     int PaceRate();
     void ReleaseHeld();
+    void OpenControllers();
+    void SetIcon(const std::string& path);
 
     Engine& engine;
     std::shared_ptr<GraphicsDevice> device;
@@ -84,6 +97,8 @@ class GameWindow {
     std::optional<long long> primaryFinger;
     std::set<int> heldButtons;
     std::set<KeyCode> heldKeys;
+    // Open game controllers by joystick instance id.
+    std::map<int, std::unique_ptr<SDL_GameController, void (*)(SDL_GameController*)>> controllers;
 };
 
 }  // namespace engine

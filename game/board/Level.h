@@ -90,6 +90,13 @@ class Level : public BaseLevel {
     // as any. Centre and size on the board plane.
     void SlotCell(int column, int row, engine::Vector2& center, engine::Vector2& size) const;
 
+    // Key and pad play: the part in slot (column, row) is pressed, dragged to the next slot
+    // along its row (columnStep -1 or +1) or its column (rowStep), past locked parts, and let
+    // go, as a pointer would do it. False when it cannot move that way.
+    bool ShiftPart(int column, int row, int columnStep, int rowStep);
+    // The press feedback alone (a key's focus): up raises the part, down settles it.
+    void ShowFocus(int column, int row, bool up);
+
     // Read access to the board.
     engine::Handle<Chunk> CurrentChunk() const { return currentChunk; }
     const PartColumns& ObjectParts() const;

@@ -77,6 +77,64 @@ void Level::ObjectPartOnDrag(ObjectPart& objectPart, engine::Vector2 deltaPositi
     TryXMove(objectPart);
 }
 
+bool Level::ShiftPart(int column, int row, int columnStep, int rowStep) {
+    if (IsLevelEnded() || currentLevelState != LevelState::Game || column < 0 || row < 0 ||
+        column >= static_cast<int>(currentObjectParts.size()) ||
+        row >= currentObjectParts[static_cast<size_t>(column)].Count() ||
+        (columnStep != 0) == (rowStep != 0)) {
+        return false;
+    }
+    const engine::Handle<ObjectPart> part = PartAt(column, row);
+    if (!part || part->IsLocked()) {
+        return false;
+    }
+    // The next slot that way that is not locked.
+    int c = column;
+    int r = row;
+    do {
+        c += columnStep;
+        r += rowStep;
+        if (c < 0 || c >= static_cast<int>(currentObjectParts.size()) || r < 0 ||
+            r >= currentObjectParts[static_cast<size_t>(c)].Count()) {
+            return false;
+        }
+    } while (IsPartLocked(c, r));
+
+    ObjectPart& moved = *part;
+    ObjectPartOnDown(moved);
+    // From its own slot, wherever a travel has taken it meanwhile: the first step puts it on
+    // the other slot, the second lets the level see it there.
+    StopMoving(part);
+    moved.Owner().SetPosition(SlotPosition(column, row));
+    const engine::Vector3 step = SlotPosition(c, r) - SlotPosition(column, row);
+    ObjectPartOnDrag(moved, engine::Vector2(step.x, step.y));
+    if (!IsLevelEnded()) {
+        ObjectPartOnDrag(moved, engine::Vector2(0.0f));
+    }
+    ObjectPartOnUp(moved);
+    int x = 0;
+    int y = 0;
+    FindIndexOfObjectPart(part, currentObjectParts, x, y);
+    return x != column || y != row;
+}
+
+void Level::ShowFocus(int column, int row, bool up) {
+    if (IsLevelEnded() || currentLevelState != LevelState::Game || column < 0 || row < 0 ||
+        column >= static_cast<int>(currentObjectParts.size()) ||
+        row >= currentObjectParts[static_cast<size_t>(column)].Count()) {
+        return;
+    }
+    const engine::Handle<ObjectPart> part = PartAt(column, row);
+    if (!part || (part->IsLocked() && AbTestController::IsFixedControl())) {
+        return;
+    }
+    if (up) {
+        ChangeObjectScale(part, upScaleAnimationInfo, endUpScale);
+    } else {
+        ChangeObjectScale(part, downScaleAnimationInfo, endDownScale);
+    }
+}
+
 void Level::TryYMove(ObjectPart& objectPart) {
     int c = 0;
     int a = 0;

@@ -5,6 +5,7 @@
 #include "game/board/DragController.h"
 #include "game/board/Level.h"
 #include "game/board/ObjectPart.h"
+#include "game/flow/DesktopControls.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/haptics/HapticController.h"
 #include "game/flow/haptics/HapticsManager.h"
@@ -52,6 +53,7 @@ void RegisterBindings(engine::EventBindings& bindings) {
 
 void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>();
+    registry.Register<DesktopControls>();
     registry.Register<SoundManger>();
     registry.Register<SoundSettingsButton>();
     registry.Register<HapticsManager>();

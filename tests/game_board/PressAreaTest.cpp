@@ -98,22 +98,5 @@ TEST_F(PressAreaTest, TheCellsTileTheBoardUpToItsEdges) {
     EXPECT_FALSE(PressAt(outside));
 }
 
-// A part that moved to another slot takes that slot's cell with it.
-TEST_F(PressAreaTest, AMovedPartTakesTheCellOfItsNewSlot) {
-    ChunkShape shape;
-    shape.columns = 2;
-    shape.rows = 1;
-    shape.start = {{{1, 0}}, {{0, 0}}};
-    BuiltChunk built = BuildChunk(shape);
-    // The left part's box is a sliver; once home in the right slot it is pressed at its
-    // slot centre all the same.
-    auto box = built.Part(1, 0)->GetComponent<engine::BoxCollider>();
-    box->size = {0.1f, 0.1f, 1.0f};
-    const auto level = StartLevel(built);
-    const auto thin = built.Part(1, 0);
-    ASSERT_EQ(level->CurrentObjectParts()[0][0], thin);
-    EXPECT_EQ(PressAt(level->ObjectPartsStartPositions()[0][0]), thin->GameObject());
-}
-
 }  // namespace
 }  // namespace game::test

@@ -106,24 +106,31 @@ TEST_F(BackgroundTest, ListensToTheLevelFromCreationToDestruction) {
     EXPECT_FALSE(Level::OnBackgroundChanged.HasSubscribers());
 }
 
-TEST_F(BackgroundTest, PictureFillsTheScreenHeightKeepingItsAspect) {
+// The picture keeps its aspect and covers the whole screen, whatever its shape: no bars
+// beside the sky in a landscape window.
+TEST_F(BackgroundTest, PictureCoversTheScreenKeepingItsAspect) {
     struct Case {
         Vector2 picture;
+        int screenWidth;
         int screenHeight;
         Vector2 size;
     };
     const Case cases[] = {
-        {{1000, 2000}, 1920, {960, 1920}},   // narrower than the screen
-        {{2000, 1000}, 1920, {3840, 1920}},  // overflows the width
-        {{270, 480}, 960, {540, 960}},
+        {{1000, 2000}, 540, 1920, {960, 1920}},        // wider than a tall screen: full height
+        {{2000, 1000}, 540, 1920, {3840, 1920}},       // overflows the width
+        {{270, 480}, 540, 960, {540, 960}},            // the phone's own shape
+        {{540, 960}, 1920, 1080, {1920, 3413.3333f}},  // landscape: full width
+        {{1000, 2000}, 1080, 1920, {1080, 2160}},      // narrower than the screen: full width
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.picture.x) + " x " + std::to_string(c.picture.y));
-        engine::Screen::SetSize(540, c.screenHeight);
+        SCOPED_TRACE(std::to_string(c.picture.x) + " x " + std::to_string(c.picture.y) + " on " +
+                     std::to_string(c.screenWidth) + " x " + std::to_string(c.screenHeight));
+        engine::Screen::SetSize(c.screenWidth, c.screenHeight);
         const auto sprite = MakeSprite(c.picture.x, c.picture.y);
         image->color = {0, 0, 0, 0};
         Announce(sprite, {});
-        EXPECT_EQ(image->GetRectTransform()->SizeDelta(), c.size);
+        EXPECT_NEAR(image->GetRectTransform()->SizeDelta().x, c.size.x, 0.01f);
+        EXPECT_NEAR(image->GetRectTransform()->SizeDelta().y, c.size.y, 0.01f);
         EXPECT_EQ(image->sprite, sprite);
         EXPECT_EQ(image->color, engine::Color::White());
     }
@@ -163,7 +170,16 @@ TEST_F(BackgroundTest, LevelWithoutPictureKeepsThePreviousOne) {
     Announce(nullptr, {});
     EXPECT_EQ(image->sprite, first);
     EXPECT_EQ(image->color, engine::Color(0.2f, 0.3f, 0.4f, 1.0f));
-    EXPECT_EQ(image->GetRectTransform()->SizeDelta(), Vector2(960, 1920));
+    EXPECT_EQ(image->GetRectTransform()->SizeDelta(), Vector2(1080, 2160));
+}
+
+// A window resized (or switched to the full screen) gets its picture fitted again.
+TEST_F(BackgroundTest, AResizedScreenRefitsThePicture) {
+    Announce(MakeSprite(540, 960), {});
+    engine::Screen::SetSize(1920, 1080);
+    engine->Step(1.0f / 60.0f);
+    EXPECT_NEAR(image->GetRectTransform()->SizeDelta().x, 1920.0f, 0.01f);
+    EXPECT_GE(image->GetRectTransform()->SizeDelta().y, 1080.0f);
 }
 
 TEST_F(BackgroundTest, DecorationsLiveUntilALevelBringsTemplates) {

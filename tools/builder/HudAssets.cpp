@@ -28,6 +28,7 @@
 #include "game/ui/windows/BaseEndLevelWindow.h"
 #include "game/ui/windows/BaseReviveWindow.h"
 #include "game/ui/windows/ClaimButton.h"
+#include "game/ui/windows/QuitWindow.h"
 #include "game/ui/windows/RateUsWindow.h"
 #include "game/ui/windows/WindowType.h"
 #include "tools/builder/Curves.h"
@@ -714,6 +715,32 @@ std::shared_ptr<engine::Prefab> MakeRateUsWindow() {
     return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::RateUs));
 }
 
+// ---- Quit (the desktop's Escape) --------------------------------------------------------
+
+std::shared_ptr<engine::Prefab> MakeQuitWindow() {
+    auto root = Ui::Root("QuitScreen");
+    auto window = AddWindow<game::QuitWindow>(*root, game::WindowType::QuitScreen);
+    auto dim = Dim(*root);
+    SceneObject& panel = Element(*root, "Panel", At(CENTRE, {0.0f, 0.0f}, {820.0f, 640.0f}));
+    Ui::Image(panel, "panel");
+    auto panelPop = Pop(panel, 0.0f, 0.3f);
+    engine::Handle<engine::UiText> title;
+    SceneObject& ribbon = Ribbon(panel, 40.0f, title, "QUIT?");
+    auto ribbonPop = Pop(ribbon, 0.15f, 0.3f);
+    SceneObject& question = Element(panel, "Question", At(TOP, {0.0f, -230.0f}, {720.0f, 160.0f}));
+    Ui::Text(question, "Leave the puzzles for now?\nYour progress is kept.", 46, Ui::BROWN);
+    SceneObject& stay =
+        TextButton(panel, "StayButton", At(BOTTOM, {-180.0f, 130.0f}, {320.0f, 150.0f}),
+                   "button_green", "PLAY ON", 52);
+    SceneObject& quit =
+        TextButton(panel, "QuitButton", At(BOTTOM, {180.0f, 130.0f}, {320.0f, 150.0f}),
+                   "button_orange", "QUIT", 52);
+    window->stayButton = stay.GetComponent<engine::Button>();
+    window->quitButton = quit.GetComponent<engine::Button>();
+    window->animations = {dim, panelPop, ribbonPop};
+    return Ui::MakePrefab(std::move(root), WindowPath(game::WindowType::QuitScreen));
+}
+
 }  // namespace
 
 HudAssets MakeHudAssets() {
@@ -737,7 +764,8 @@ HudAssets MakeHudAssets() {
                       MakeLoseWindow(shine),
                       MakeBonusWindow(shine),
                       MakeReviveWindow(),
-                      MakeRateUsWindow()};
+                      MakeRateUsWindow(),
+                      MakeQuitWindow()};
     return assets;
 }
 

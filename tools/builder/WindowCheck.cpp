@@ -25,7 +25,7 @@ namespace {
 constexpr std::array SHOWN_TYPES{
     game::WindowType::MenuScreen, game::WindowType::GameScreen,  game::WindowType::WinScreen,
     game::WindowType::LoseScreen, game::WindowType::BonusScreen, game::WindowType::ReviveScreen,
-    game::WindowType::RateUs,     game::WindowType::DebugScreen,
+    game::WindowType::RateUs,     game::WindowType::DebugScreen, game::WindowType::QuitScreen,
 };
 
 // Every {"asset": path} in a content file.

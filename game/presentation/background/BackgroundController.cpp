@@ -1,5 +1,7 @@
 #include "game/presentation/background/BackgroundController.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -47,6 +49,10 @@ void BackgroundController::OnDestroy() {
 }
 
 void BackgroundController::Update() {
+    if (fittedScreen.x != static_cast<float>(engine::Screen::Width()) ||
+        fittedScreen.y != static_cast<float>(engine::Screen::Height())) {
+        FitToScreen();
+    }
     if (!existedBackgroundObjects) {
         return;
     }
@@ -82,18 +88,31 @@ void BackgroundController::ChangeBackgroundSprite(const std::shared_ptr<engine::
         return;
     }
     engine::UiImage& image = *backgroundImage;
-    const float width = sprite->rect.width;
-    const float height = sprite->rect.height;
-    if (height > 0.0f) {
-        // Full screen height, the picture's own aspect: the width may overflow or fall short.
-        const float screenHeight = static_cast<float>(engine::Screen::Height());
-        image.GetRectTransform()->SetSizeDelta({width * (screenHeight / height), screenHeight});
-    } else {
+    if (sprite->rect.height <= 0.0f || sprite->rect.width <= 0.0f) {
         CustomDebug::LogError("BackgroundController: the picture '" + sprite->ResourcePath() +
                               "' has no height; its size is left as it was");
     }
     image.color = color;
     image.sprite = sprite;
+    FitToScreen();
+}
+
+void BackgroundController::FitToScreen() {
+    if (!backgroundImage || !backgroundImage->sprite) {
+        return;
+    }
+    const float width = backgroundImage->sprite->rect.width;
+    const float height = backgroundImage->sprite->rect.height;
+    const float screenWidth = static_cast<float>(engine::Screen::Width());
+    const float screenHeight = static_cast<float>(engine::Screen::Height());
+    fittedScreen = {screenWidth, screenHeight};
+    if (height <= 0.0f || width <= 0.0f) {
+        return;
+    }
+    // The picture's own aspect, covering the whole window whatever its shape: a portrait
+    // phone keeps the full height, a landscape window gets the full width (no bars beside).
+    const float scale = std::max(screenWidth / width, screenHeight / height);
+    backgroundImage->GetRectTransform()->SetSizeDelta({width * scale, height * scale});
 }
 
 void BackgroundController::CreateBackgroundObjects(const BackgroundObjectList& backgroundObjects) {

@@ -17,8 +17,8 @@
 
 namespace game {
 
-// The level's backdrop: sizes and tints the full-height background picture each level
-// announces (or the default one under the default-background switch), replaces the drifting
+// The level's backdrop: sizes (to cover any window shape) and tints the background picture each
+// level announces (or the default one under the default-background switch), replaces the drifting
 // decorations when a level brings templates for them, and moves them every frame.
 class BackgroundController : public engine::Component {
     PW_COMPONENT(BackgroundController)
@@ -63,9 +63,12 @@ class BackgroundController : public engine::Component {
     void CreateBackgroundObjects(const BackgroundObjectList& backgroundObjects);
     engine::Vector3 ChooseLocalPosition() const;
     bool ConflictsWithExisting(const engine::Vector3& position) const;
+    // Sizes the picture to cover the screen; again whenever the screen changes size.
+    void FitToScreen();
 
     // Absent until the first level that brings decorations.
     std::optional<std::vector<engine::Handle<BackgroundObject>>> existedBackgroundObjects;
+    engine::Vector2 fittedScreen{-1.0f};
     engine::Subscription<const BackgroundSprite&, const BackgroundObjectList&>
         levelOnBackgroundChanged;
     engine::Subscription<> debugWindowOnNeedSetDefaultBackground;

@@ -10,6 +10,7 @@
 #include "game/common/EffectHandler.h"
 #include "game/levels/ProgressManager.h"
 #include "game/ui/coins/CoinAnimationCallbacks.h"
+#include "game/ui/windows/ClaimButton.h"
 #include "game/ui/windows/TextFormat.h"
 #include "game/ui/windows/WindowManager.h"
 
@@ -28,6 +29,10 @@ void BaseEndLevelWindow::Awake() {
         }
     });
     currentEffect = shineEffectGenerateInfo.CreateAndPlayEffect(std::nullopt);
+}
+
+engine::Handle<engine::Button> BaseEndLevelWindow::DefaultButton() const {
+    return claimButton ? claimButton->button : nullptr;
 }
 
 int BaseEndLevelWindow::InfoCoins() const {

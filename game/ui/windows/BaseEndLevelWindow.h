@@ -32,6 +32,8 @@ class BaseEndLevelWindow : public BaseWindow {
     // Shown with an info that is not an EndLevelInfo, the window counts a reward of 0.
     void Show(std::shared_ptr<BaseWindowInfo> screenInfo) override;
 
+    engine::Handle<engine::Button> DefaultButton() const override;
+
     int ScreenReward() const { return screenReward; }
     engine::Handle<EffectHandler> CurrentEffect() const { return currentEffect; }
 

@@ -34,6 +34,9 @@ class BaseReviveWindow : public BaseWindow {
     engine::Handle<engine::UiImage> timerShadowImage;
     float timerTime = 5.0f;
 
+    // Restart: the continue needs an advertisement watched to its end.
+    engine::Handle<engine::Button> DefaultButton() const override { return restartButton; }
+
     void Show(std::shared_ptr<BaseWindowInfo> screenInfo) override;
     void Hide(std::function<void()> onComplete = {}) override;
     void Continue();

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
 #include "game/ui/windows/WindowInfos.h"
 #include "game/ui/windows/WindowType.h"
 
@@ -36,6 +37,10 @@ class BaseWindow : public engine::Component {
     virtual void Hide(std::function<void()> onComplete = {});
 
     const std::shared_ptr<BaseWindowInfo>& CurrentWindowInfo() const { return currentWindowInfo; }
+
+    // The button Enter, Space or a pad's A presses when the window is in front; none for
+    // windows that are not asked anything (the menu, the game window).
+    virtual engine::Handle<engine::Button> DefaultButton() const { return {}; }
 
     // Authoring: every animation on the window's object and its active descendants.
     void FILL_ANIMATION_DEBUG();

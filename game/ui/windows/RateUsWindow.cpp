@@ -8,6 +8,15 @@
 
 namespace game {
 
+engine::Handle<engine::Button> RateUsWindow::DefaultButton() const {
+    for (const auto& button : {notNowButton, laterButton}) {
+        if (button && button->Owner().ActiveInHierarchy() && button->IsInteractable()) {
+            return button;
+        }
+    }
+    return notNowButton;
+}
+
 namespace {
 
 // The fade is not tagged with the window: once begun it runs to its end on its text.

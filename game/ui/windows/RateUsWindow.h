@@ -33,6 +33,9 @@ class RateUsWindow : public BaseWindow {
     engine::Handle<engine::Button> rateButton;
     // Left to right; starsImage in the same order.
     std::vector<engine::Handle<engine::Button>> starsButton;
+
+    // "Not now" (or "later" while that is the one offered): a key never rates for the player.
+    engine::Handle<engine::Button> DefaultButton() const override;
     std::vector<engine::Handle<engine::UiImage>> starsImage;
     std::shared_ptr<engine::Sprite> fullStarSprite;
     std::shared_ptr<engine::Sprite> unfullStarSprite;

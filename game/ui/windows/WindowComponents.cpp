@@ -6,6 +6,7 @@
 #include "game/ui/windows/BaseEndLevelWindow.h"
 #include "game/ui/windows/BaseReviveWindow.h"
 #include "game/ui/windows/ClaimButton.h"
+#include "game/ui/windows/QuitWindow.h"
 #include "game/ui/windows/RateUsWindow.h"
 #include "game/ui/windows/WindowManager.h"
 
@@ -22,6 +23,7 @@ void RegisterWindowComponents(engine::ComponentRegistry& registry) {
     registry.Register<BaseBonusBaseEndWindow>();
     registry.Register<BaseReviveWindow>();
     registry.Register<RateUsWindow>();
+    registry.Register<QuitWindow>();
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::pair<WindowType, std::string_view>, 8> NAMES{{
+constexpr std::array<std::pair<WindowType, std::string_view>, 9> NAMES{{
     {WindowType::MenuScreen, "MenuScreen"},
     {WindowType::GameScreen, "GameScreen"},
     {WindowType::WinScreen, "WinScreen"},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<WindowType, std::string_view>, 8> NAMES{{
     {WindowType::DebugScreen, "DebugScreen"},
     {WindowType::BonusScreen, "BonusScreen"},
     {WindowType::ReviveScreen, "ReviveScreen"},
+    {WindowType::QuitScreen, "QuitScreen"},
 }};
 
 }  // namespace

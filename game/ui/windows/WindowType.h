@@ -16,6 +16,8 @@ enum class WindowType : std::int32_t {
     DebugScreen = 5,
     BonusScreen = 6,
     ReviveScreen = 7,
+    // The desktop's "quit?" question (Escape).
+    QuitScreen = 8,
 };
 
 // The member's name ("WinScreen"); "WindowType(?)" for a value outside the enumeration.
