@@ -71,11 +71,12 @@ std::string OpenFailure(std::string_view what) {
 std::shared_ptr<GlContext> TryOpen(const char* driver, std::string_view title, int width,
                                    int height, bool headless, std::string& errors) {
     if (!headless) {
-        // Mesa's software rasterizer (no GPU) with worker threads keeps several frames of
-        // binned geometry in flight, some 40 MB for this game; drawing in the calling thread
-        // holds one and costs less processor time for our small window. A user's own
-        // setting wins; real GPUs ignore it.
-        setenv("LP_NUM_THREADS", "0", 0);
+        // Mesa's software rasterizer (no GPU): one worker thread takes the drawing off the
+        // main thread. Measured at 540 x 960 with bench/window-cpu: the main thread's 8 ms a
+        // frame drawing itself fall under 1 ms and the process's total stays the same; more
+        // workers only add processor time, and resident memory is the same for all. A user's
+        // own setting wins; real GPUs ignore it.
+        setenv("LP_NUM_THREADS", "1", 0);
     }
     if (!InitVideo(driver)) {
         errors += OpenFailure("video start") + "; ";
