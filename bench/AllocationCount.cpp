@@ -2,16 +2,17 @@
 // itself comes from malloc as before.
 #include "AllocationCount.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<std::uint64_t> allocations{0};
+// Per thread, without a locked add on every allocation of every bench: the frame runs on
+// the thread that reads the count.
+thread_local std::uint64_t allocations = 0;
 
 void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -19,7 +20,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++allocations;
     const auto alignment = static_cast<std::size_t>(align);
     const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
     if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) {
@@ -32,7 +33,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace bench {
 std::uint64_t AllocationCount() {
-    return allocations.load(std::memory_order_relaxed);
+    return allocations;
 }
 }  // namespace bench
 

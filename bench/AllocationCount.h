@@ -4,8 +4,8 @@
 
 namespace bench {
 
-// Heap allocations made through operator new in this process so far (the bench replaces the
-// global operator new to count them).
+// Heap allocations made through operator new on this thread so far (the bench program
+// replaces the global operator new to count them).
 std::uint64_t AllocationCount();
 
 }  // namespace bench

@@ -323,7 +323,14 @@ engine::Rect RectTransform::ScreenRect() const {
 }
 
 bool RectTransform::HasRotation() const {
-    return !IsIdentity(Owner().Rotation());
+    // Nearly every element and its parents are unturned: then the product is exactly the
+    // identity, and no quaternion needs multiplying.
+    bool unturned = true;
+    for (const SceneObject* node = &Owner(); node && unturned; node = node->ParentPtr()) {
+        const Quaternion q = node->LocalRotation();
+        unturned = q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+    }
+    return !unturned && !IsIdentity(Owner().Rotation());
 }
 
 Matrix4 RectTransform::ScreenTransform() const {
