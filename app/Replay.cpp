@@ -1,10 +1,12 @@
 #include "app/Replay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "app/Trace.h"
@@ -12,6 +14,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/net/CrashReports.h"
 #include "engine/net/DataFiles.h"
+#include "engine/platform/GameWindow.h"
 #include "engine/replay/ContentHash.h"
 #include "engine/replay/SessionReplayer.h"
 #include "engine/replay/Snapshots.h"
@@ -142,18 +145,46 @@ int RunReplay(const Options& options, std::FILE* out) {
     const engine::replay::SessionRecord& record = replayer.Record();
 
     GameSession game;
+    if (!options.headless) {
+        // The window's pictures live on the GPU: keep only their encoded files in memory.
+        engine::Resources::SetKeepDecodedPixels(false);
+    }
+    // No device: no sound, no controller (the picture is all a window adds).
     if (!game.Start(session, false, &replayer)) {
         return 1;
     }
     engine::Engine& engine = game.Engine();
+    std::unique_ptr<engine::GameWindow> window;
+    if (!options.headless) {
+        engine::WindowOptions windowOptions;
+        windowOptions.width = start.width;
+        windowOptions.height = start.height;
+        window = engine::GameWindow::Open(engine, windowOptions);
+        if (!window) {
+            std::fprintf(stderr, "piecewise: --replay: no window here; replaying headless\n");
+        }
+        replayer.ApplyScreen();
+    }
     game::SetHouseAdsCloseByThemselves(start.headless);
     std::unique_ptr<Trace> trace;
     if (options.trace) {
         trace = std::make_unique<Trace>(engine, out);
     }
     float step = 0.0f;
+    auto next = std::chrono::steady_clock::now();
     while (!engine.QuitRequested() && replayer.NextFrame(step)) {
-        engine.Step(step);
+        if (window) {
+            // Shown at the pace it was played; closing the window (or Escape) ends the replay.
+            if (!window->PumpEvents()) {
+                break;
+            }
+            replayer.ApplyScreen();
+            window->Frame(step);
+            next += std::chrono::microseconds(static_cast<long long>(step * 1e6f));
+            std::this_thread::sleep_until(next);
+        } else {
+            engine.Step(step);
+        }
         if (trace) {
             trace->AfterFrame();
         }

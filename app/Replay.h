@@ -6,7 +6,8 @@
 
 namespace app {
 
-// --replay: plays a session record back headless, with no network and no device: the record's
+// --replay: plays a session record back, in a window (at the pace it was played) or with
+// --headless as fast as it goes, with no network and no device (no sound): the record's
 // steps, input and outside answers, from the stored settings and kit files it began with (in
 // a fresh temporary data folder unless --data-dir names one). Prints the trace with --trace,
 // then whether the game followed the record and ended with the same stored settings. Exit

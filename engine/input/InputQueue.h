@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -43,6 +45,11 @@ class InputQueue {
     // takes the new ones).
     const std::deque<InputEvent>& Events() const { return events; }
     std::uint64_t Pushed() const { return pushed; }
+    // Forgets the newest `count` events (a replay in a window drops the window's own).
+    void DropNewest(size_t count) {
+        events.erase(events.end() - static_cast<std::ptrdiff_t>(std::min(count, events.size())),
+                     events.end());
+    }
 
   private:
     friend class InputSystem;

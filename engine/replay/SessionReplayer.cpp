@@ -21,6 +21,16 @@ size_t CountOf(const std::vector<FrameItem>& items) {
 
 SessionReplayer::SessionReplayer(SessionRecord recordToPlay) : record(std::move(recordToPlay)) {
     group = &record.beforeFirstFrame;
+    screen = {record.start.width, record.start.height, record.start.dpi};
+}
+
+void SessionReplayer::ApplyScreen() const {
+    if (screen.width > 0 && screen.height > 0) {
+        Screen::SetSize(screen.width, screen.height);
+    }
+    if (screen.dpi > 0.0f) {
+        Screen::SetDpi(screen.dpi);
+    }
 }
 
 SessionReplayer::~SessionReplayer() = default;
@@ -78,17 +88,17 @@ bool SessionReplayer::NextFrame(float& step) {
     answerCursor = 0;
     step = frame.step;
     for (const auto& item : frame.items) {
-        if (const auto* screen = std::get_if<ScreenChange>(&item)) {
-            Screen::SetSize(screen->width, screen->height);
-            if (screen->dpi > 0.0f) {
-                Screen::SetDpi(screen->dpi);
-            }
+        if (const auto* change = std::get_if<ScreenChange>(&item)) {
+            screen = *change;
         }
     }
+    ApplyScreen();
     return true;
 }
 
-void SessionReplayer::BeforeApply(InputQueue& queue, size_t) {
+void SessionReplayer::BeforeApply(InputQueue& queue, size_t fresh) {
+    // What a window took in meanwhile is not the record's.
+    queue.DropNewest(fresh);
     if (inputTaken) {
         return;
     }

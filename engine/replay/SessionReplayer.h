@@ -36,6 +36,8 @@ class SessionReplayer : public InputTap, public HttpTap, public OutsideAnswers {
     // Frames begun so far.
     std::int64_t FramesPlayed() const { return next; }
     const std::string& Divergence() const { return divergence; }
+    // Sets the screen to the size the record is at (a window has a size of its own).
+    void ApplyScreen() const;
 
     void BeforeApply(InputQueue& queue, size_t fresh) override;
     bool Take(std::uint64_t id, const HttpRequest& request, HttpCompletion& completion) override;
@@ -61,6 +63,7 @@ class SessionReplayer : public InputTap, public HttpTap, public OutsideAnswers {
     std::map<std::uint64_t, Key> keyOfTicket;
     std::map<std::string, std::uint32_t> sentTo;
     std::string divergence;
+    ScreenChange screen;
 };
 
 }  // namespace engine::replay

@@ -89,7 +89,8 @@ TEST(GameRecordTest, WindowedLevelReplaysHeadless) {
     ASSERT_TRUE(read.record) << read.error;
     EXPECT_FALSE(read.record->start.headless);
     std::string replayed;
-    EXPECT_EQ(RunGame({"--replay", (folder / "w.rec").string(), "--trace"}, replayed), 0)
+    EXPECT_EQ(RunGame({"--headless", "--replay", (folder / "w.rec").string(), "--trace"}, replayed),
+              0)
         << replayed;
     EXPECT_EQ(TraceOf(Lines(replayed)), TraceOf(Lines(recorded)));
     EXPECT_NE(replayed.find("the stored settings at the end are the recorded ones"),
@@ -117,7 +118,8 @@ TEST(GameRecordTest, WindowOnTheRealClockReplaysItsSteps) {
     }
     EXPECT_GT(steps.size(), 1u) << "real-clock steps differ from frame to frame";
     std::string replayed;
-    EXPECT_EQ(RunGame({"--replay", (folder / "w.rec").string()}, replayed), 0) << replayed;
+    EXPECT_EQ(RunGame({"--headless", "--replay", (folder / "w.rec").string()}, replayed), 0)
+        << replayed;
     EXPECT_NE(replayed.find("replay: 150 frames played"), std::string::npos) << replayed;
 }
 
@@ -152,7 +154,9 @@ TEST(GameRecordTest, CrashReportReplaysTheSessionUpToTheCrash) {
     // As the collector got it: the report's text in a file of its own.
     std::ofstream(folder / "report.txt") << reports[0].text;
     std::string replayed;
-    EXPECT_EQ(RunGame({"--replay", (folder / "report.txt").string(), "--trace"}, replayed), 0)
+    EXPECT_EQ(
+        RunGame({"--headless", "--replay", (folder / "report.txt").string(), "--trace"}, replayed),
+        0)
         << replayed;
     EXPECT_NE(replayed.find("the record stops: the game stopped on a fatal signal"),
               std::string::npos)
@@ -192,13 +196,34 @@ TEST(GameRecordTest, QuitOnBrokenContentLeavesAReportThatReplaysTheQuit) {
     EXPECT_EQ(reports[0].text.rfind("quit: ", 0), 0u) << reports[0].text;
     std::ofstream(folder / "report.txt") << reports[0].text;
     std::string replayed;
-    EXPECT_EQ(
-        RunGame({"--replay", (folder / "report.txt").string(), "--content-dir", content.string()},
-                replayed),
-        1)
+    EXPECT_EQ(RunGame({"--headless", "--replay", (folder / "report.txt").string(), "--content-dir",
+                       content.string()},
+                      replayed),
+              1)
         << replayed;
     EXPECT_NE(replayed.find("Level.prefab.json"), std::string::npos) << replayed;
     EXPECT_NE(replayed.find("the record stops: the game quit on broken content"), std::string::npos)
+        << replayed;
+}
+
+// A replay in a window (offscreen here) shows the session at its pace, with the same trace.
+TEST(GameRecordTest, ReplayInAWindowFollowsTheRecord) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path folder = TestFolder("replay-window");
+    std::string recorded;
+    ASSERT_EQ(RunGame({"--headless", "--frames", "240", "--trace", "--seed", "6", "--data-dir",
+                       (folder / "data").string(), "--record", (folder / "h.rec").string()},
+                      recorded),
+              0)
+        << recorded;
+    std::string replayed;
+    EXPECT_EQ(RunGame({"--replay", (folder / "h.rec").string(), "--trace"}, replayed), 0)
+        << replayed;
+    EXPECT_EQ(replayed.find("no window here"), std::string::npos) << replayed;
+    EXPECT_EQ(TraceOf(Lines(replayed)), TraceOf(Lines(recorded)));
+    EXPECT_NE(replayed.find("the stored settings at the end are the recorded ones"),
+              std::string::npos)
         << replayed;
 }
 
@@ -232,7 +257,7 @@ TEST(GameRecordTest, BadRecordsAreErrorsNamingTheFile) {
         const fs::path file = folder / c.name;
         std::ofstream(file, std::ios::binary) << c.bytes;
         std::string said;
-        EXPECT_EQ(RunGame({"--replay", file.string()}, said), 1) << c.name;
+        EXPECT_EQ(RunGame({"--headless", "--replay", file.string()}, said), 1) << c.name;
         EXPECT_NE(said.find(file.string()), std::string::npos) << said;
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }

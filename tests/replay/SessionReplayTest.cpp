@@ -174,6 +174,7 @@ class SessionReplayTest : public ::testing::TestWithParam<SessionCase> {
         app::Options options;
         options.replayFile = record;
         options.trace = true;
+        options.headless = true;
         Captured out;
         status = app::RunReplay(options, out.File());
         return out.Text();
