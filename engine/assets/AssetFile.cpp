@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <cxxabi.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -265,13 +263,6 @@ bool WriteJsonFile(const std::filesystem::path& path, OrderedJson json) {
         return false;
     }
     return true;
-}
-
-std::string TypeDisplayName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/JsonFields.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -42,7 +43,6 @@ OrderedJson ToOrderedJson(const Json& json);
 // the same float. False with a logged error.
 bool WriteJsonFile(const std::filesystem::path& path, OrderedJson json);
 
-// A readable type name for messages ("engine::Mesh").
-std::string TypeDisplayName(const std::type_info& type);
+// TypeDisplayName, for messages, is in engine/core/Object.h.
 
 }  // namespace engine

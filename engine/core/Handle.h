@@ -68,7 +68,7 @@ class Handle {
     T& Checked() const {
         T* object = Get();
         if (!object) {
-            throw MissingObjectError(std::string("the object of type ") + typeid(T).name() +
+            throw MissingObjectError("the object of type " + TypeDisplayName(typeid(T)) +
                                      (ptr ? " has been destroyed" : " is not set"));
         }
         return *object;

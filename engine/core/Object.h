@@ -3,8 +3,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
+
+// A readable type name for messages ("game::ObjectPart"), not the compiler's mangled one.
+std::string TypeDisplayName(const std::type_info& type);
 
 // Raised when code reaches through a handle whose object has been destroyed.
 class MissingObjectError : public std::runtime_error {

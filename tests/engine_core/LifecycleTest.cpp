@@ -165,6 +165,12 @@ TEST_F(LifecycleTest, HandlesKnowWhenTheObjectIsGone) {
     Handle<SceneObject> empty;
     EXPECT_FALSE(empty);
     EXPECT_THROW(empty->Name(), MissingObjectError);
+    try {
+        (void)empty->Name();
+    } catch (const MissingObjectError& error) {
+        // The type as written, not the compiler's mangled name ("N6engine11SceneObjectE").
+        EXPECT_STREQ(error.what(), "the object of type engine::SceneObject is not set");
+    }
     auto object = SceneObject::Create("x");
     Handle<SceneObject> copy = object;
     EXPECT_TRUE(copy == object);
