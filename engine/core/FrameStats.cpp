@@ -76,8 +76,8 @@ FrameStats::Summary FrameStats::Summarize() const {
     summary.maxMs = maxMs;
     // Nearest rank: the bucket holding the smallest value at or above 99 % of the frames,
     // read as its top (never above the slowest frame, never below the fastest).
-    const auto rank = std::max<size_t>(
-        static_cast<size_t>(std::ceil(0.99 * static_cast<double>(frames))), 1);
+    const auto rank =
+        std::max<size_t>(static_cast<size_t>(std::ceil(0.99 * static_cast<double>(frames))), 1);
     size_t seen = 0;
     size_t bucket = 0;
     for (; bucket < BUCKETS; ++bucket) {

@@ -55,7 +55,6 @@ void Canvas::LayOutBelow(const SceneObject& object, const Vector2& parentSize,
     }
 }
 
-
 void Canvas::Visit(FieldVisitor& v) {
     v.Field("sortOrder", sortOrder);
     v.Field("referenceResolution", referenceResolution);

@@ -69,11 +69,22 @@ class LayoutChanges : public engine::testing::UiFixture {
 
 TEST(LayoutCacheChanges, EveryChangeIsLaidOutAsFromScratch) {
     const ChangeCase cases[] = {
-        {"a parent resized", [](auto&, Tree& t) { t.panel->SetSizeDelta({-300, -500}); }},
-        {"an anchor changed", [](auto&, Tree& t) { t.row->SetAnchorMin({0.1f, 0.2f}); }},
-        {"a pivot changed", [](auto&, Tree& t) { t.row->SetPivot({0.0f, 1.0f}); }},
+        {"a parent resized",
+         [](auto&, Tree& t) {
+             t.panel->SetSizeDelta({-300, -500});
+         }},
+        {"an anchor changed",
+         [](auto&, Tree& t) {
+             t.row->SetAnchorMin({0.1f, 0.2f});
+         }},
+        {"a pivot changed",
+         [](auto&, Tree& t) {
+             t.row->SetPivot({0.0f, 1.0f});
+         }},
         {"a size along an axis",
-         [](auto&, Tree& t) { t.panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 700); }},
+         [](auto&, Tree& t) {
+             t.panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 700);
+         }},
         {"an element reparented",
          [](auto&, Tree& t) { t.button->Owner().SetParent(t.panel->Owner().Self(), false); }},
         {"a parent resized while hidden, then shown",
@@ -110,8 +121,8 @@ TEST(LayoutCacheChanges, EveryChangeIsLaidOutAsFromScratch) {
         t.panel = f.Element("Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, -20}, {-100, -200});
         t.row = f.Element("Row", {0, 0.25f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 15}, {-20, 0},
                           t.panel->Owner().Self());
-        t.button = f.Element("Button", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {200, 80},
-                             t.row->Owner().Self());
+        t.button =
+            f.Element("Button", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {200, 80}, t.row->Owner().Self());
         t.image = t.button->Owner().AddComponent<UiImage>();
         t.label = f.Element("Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10},
                             t.button->Owner().Self());

@@ -93,5 +93,4 @@ class OpenSet {
     std::vector<Entry> entries;
 };
 
-
 }  // namespace game
