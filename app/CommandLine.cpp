@@ -40,7 +40,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     auto* view = cli.add_option("--view", options.viewPath, "render a prefab to a PNG");
     auto* out = cli.add_option("--out", options.outFile, "the PNG written by --view");
     std::string size;
-    auto* sizeOption = cli.add_option("--size", size, "picture size for --view, WxH");
+    cli.add_option("--size", size, "picture size for --view, or the window's size, WxH");
     auto* viewTime = cli.add_option("--view-time", options.viewTime,
                                     "--view: seconds to run the prefab first (windows open)")
                          ->check(CLI::Range(0.0f, 600.0f));
@@ -74,7 +74,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     cli.footer(HELP_FOOTER);
     view->needs(out);
     out->needs(view);
-    sizeOption->needs(view);
     viewTime->needs(view);
     try {
         cli.parse(argc, argv);

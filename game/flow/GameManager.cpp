@@ -203,6 +203,11 @@ void GameManager::OnLevelEnded(bool isCompleted, ChunkType chunkType, int coinsC
     };
     if (ProgressManager::Instance().LastCompletedLevel() > LEVELS_WITHOUT_ADS) {
         const bool adDue = IsInterstitialDue();
+        // The prompt comes first: the game window (its restart button) leaves at once rather
+        // than stand under the prompt's dimming, and the end window follows the prompt.
+        if (!engine::StoredSettings::Current().HasKey(WindowManager::IS_RATE_US_SHOWED)) {
+            windows.Hide(WindowType::GameScreen);
+        }
         windows.ShowRateUs([continuation, adDue](bool shown) { continuation(!shown && adDue); });
     } else {
         continuation(false);

@@ -150,7 +150,11 @@ TEST_F(WindowSequenceTest, RatePromptOnTheThirdEndFirstInterstitialOnTheSixth) {
     const size_t ended3 = Find("level ended 3 won", 0);
     const size_t prompt = Find("show RateUs", ended3);
     const size_t hidden = Find("hide RateUs", prompt);
-    Find("show WinScreen", hidden);
+    // The win window opens as the prompt begins to hide, before the next level is made.
+    const size_t win3 = Find("show WinScreen", prompt);
+    EXPECT_LT(win3, Find("level created 4", prompt));
+    EXPECT_LE(lines[Find("hide GameScreen", ended3)].time, lines[prompt].time)
+        << "the game window leaves as the prompt comes";
     const size_t ended6 = Find("level ended 6 won", hidden);
     EXPECT_EQ(traceText.substr(0, traceText.find("level ended 6")).find("interstitial"),
               std::string::npos)

@@ -214,7 +214,8 @@ TEST_F(GameManagerTest, LevelThreeOpensRateUsAndNoInterstitialLevelFourAnInterst
     WinLevel(3);
     Run(0.5f);
     EXPECT_TRUE(Open(WindowType::RateUs));
-    EXPECT_TRUE(Open(WindowType::GameScreen)) << "the game window waits for the prompt";
+    EXPECT_FALSE(Open(WindowType::GameScreen))
+        << "the game window (its restart button) does not stand under the prompt";
     EXPECT_FALSE(Open(WindowType::WinScreen));
     Find(WindowType::RateUs)->Hide();
     Run(1.0f);

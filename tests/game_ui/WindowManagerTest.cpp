@@ -182,11 +182,13 @@ TEST_F(WindowManagerTest, RateUsOpensOnceInTheGamesLife) {
     EXPECT_EQ(store->GetInt("is_rate_us_showed"), 1);
     EXPECT_TRUE(answers.empty());
     Run(0.6f);
+    EXPECT_TRUE(answers.empty()) << "not while the prompt stands";
+    // True as the prompt begins to hide: the end window's dimming fades in as its own fades
+    // out, with no bright moment between.
     manager->Hide(WindowType::RateUs);
-    Run(0.4f);
-    EXPECT_TRUE(answers.empty());  // true only once the window has hidden
-    Run(0.2f);
     EXPECT_EQ(answers, std::vector<bool>{true});
+    Run(0.6f);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "once";
 
     manager->ShowRateUs([&](bool shown) { answers.push_back(shown); });
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));

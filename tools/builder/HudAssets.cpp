@@ -63,6 +63,9 @@ engine::Handle<W> AddWindow(SceneObject& root, game::WindowType type,
                             game::GameSoundType sound = game::GameSoundType::WindowOpen) {
     auto window = root.AddComponent<W>();
     window->windowType = type;
+    if (sound == game::GameSoundType::None) {
+        return window;
+    }
     // A window that opens is heard.
     auto opened = root.AddComponent<engine::EventBinding>();
     opened->eventName = engine::EventBinding::ENABLED_EVENT;
@@ -191,7 +194,10 @@ std::shared_ptr<engine::Prefab> MakeMenuWindow() {
 
 std::shared_ptr<engine::Prefab> MakeGameWindow() {
     auto root = Ui::Root("GameScreen");
-    auto window = AddWindow<game::BaseGameWindow>(*root, game::WindowType::GameScreen);
+    // The game window comes with the player's first touch, right after the menu was heard
+    // opening: it stays silent, so a level starts with one window sound.
+    auto window = AddWindow<game::BaseGameWindow>(*root, game::WindowType::GameScreen,
+                                                  game::GameSoundType::None);
     SceneObject& restart = RoundButton(
         *root, "RestartButton",
         At(TOP_RIGHT, {-130.0f, BUTTON_ROW_Y}, {ROUND_BUTTON, ROUND_BUTTON}), "icon_restart");

@@ -1,7 +1,6 @@
 #include "game/presentation/background/BackgroundController.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/Level.h"
@@ -29,6 +29,7 @@ void BackgroundController::Visit(engine::FieldVisitor& v) {
     v.Field("maxOffset", maxOffset);
     v.Field("objectsCount", objectsCount);
     v.Field("distanceBetweenObjects", distanceBetweenObjects);
+    v.Field("hudBandFraction", hudBandFraction);
 }
 
 void BackgroundController::Awake() {
@@ -59,6 +60,11 @@ void BackgroundController::Update() {
     const float deltaTime = engine::Time::DeltaTime();
     for (const auto& backgroundObject : *existedBackgroundObjects) {
         if (backgroundObject) {
+            // Drifting up into the HUD band, it turns back down.
+            if (backgroundObject->moveSpeed.y > 0.0f &&
+                IsInHudBand(backgroundObject->Owner().Position())) {
+                backgroundObject->moveSpeed.y = -backgroundObject->moveSpeed.y;
+            }
             backgroundObject->UpdateAnimation(deltaTime);
         }
     }
@@ -125,6 +131,12 @@ void BackgroundController::CreateBackgroundObjects(const BackgroundObjectList& b
     const int count = static_cast<int>(objectsCount.RandomValue());
     for (int i = 0; i < count; ++i) {
         const engine::Vector3 position = ChooseLocalPosition();
+        // Better one decoration fewer than one over the heads-up display.
+        if (IsInHudBand(backgroundObjectsParentTransform
+                            ? backgroundObjectsParentTransform->TransformPoint(position)
+                            : position)) {
+            continue;
+        }
         const std::shared_ptr<engine::Prefab>& backgroundObject =
             Extentions::RandomValue(backgroundObjects);
         if (!backgroundObject) {
@@ -165,6 +177,20 @@ engine::Vector3 BackgroundController::ChooseLocalPosition() const {
     return position;
 }
 
+bool BackgroundController::IsInHudBand(const engine::Vector3& world) const {
+    const engine::Handle<engine::Camera> camera = engine::Camera::Main();
+    const float height = static_cast<float>(engine::Screen::Height());
+    if (hudBandFraction <= 0.0f || !camera || height <= 0.0f) {
+        return false;
+    }
+    // A decoration reaches about half a unit (its parent's scale) above its centre.
+    const float reach = backgroundObjectsParentTransform
+                            ? 0.5f * backgroundObjectsParentTransform->LossyScale().y
+                            : 0.5f;
+    const engine::Vector3 top = camera->WorldToScreenPoint(world + engine::Vector3(0, reach, 0));
+    return top.z > 0.0f && top.y > height * (1.0f - hudBandFraction);
+}
+
 bool BackgroundController::ConflictsWithExisting(const engine::Vector3& position) const {
     // The candidate is a position below the parent and the others stand where they have
     // drifted to: both are compared in the world.
@@ -172,6 +198,9 @@ bool BackgroundController::ConflictsWithExisting(const engine::Vector3& position
         backgroundObjectsParentTransform
             ? backgroundObjectsParentTransform->TransformPoint(position)
             : position;
+    if (IsInHudBand(candidate)) {
+        return true;
+    }
     for (const auto& existing : *existedBackgroundObjects) {
         if (!existing) {
             continue;

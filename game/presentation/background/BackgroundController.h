@@ -51,6 +51,9 @@ class BackgroundController : public engine::Component {
     // Decorations closer than this in x, or in y, to another one (world units) are placed
     // again.
     engine::Vector2 distanceBetweenObjects{0.0f};
+    // The top of the screen (a fraction of its height) where the heads-up display stands:
+    // no decoration is placed there, and one drifting into it turns back down. 0: no band.
+    float hudBandFraction = 0.0f;
 
   protected:
     void Awake() override;
@@ -63,6 +66,8 @@ class BackgroundController : public engine::Component {
     void CreateBackgroundObjects(const BackgroundObjectList& backgroundObjects);
     engine::Vector3 ChooseLocalPosition() const;
     bool ConflictsWithExisting(const engine::Vector3& position) const;
+    // Whether a world point (with a margin for the decoration's size) shows in the HUD band.
+    bool IsInHudBand(const engine::Vector3& world) const;
     // Sizes the picture to cover the screen; again whenever the screen changes size.
     void FitToScreen();
 

@@ -51,6 +51,12 @@ void BaseWindow::FinishShow() {
 }
 
 void BaseWindow::Hide(std::function<void()> onComplete) {
+    if (currentWindowInfo && !hideBegun) {
+        hideBegun = true;
+        // A copy: a handler may show another window with its own info.
+        const auto info = currentWindowInfo;
+        info->onHideBegan.Raise();
+    }
     engine::Tweens::Kill(this);
     if (isNeedDisableTouchOnHide) {
         TouchManager::DisableInput(this);

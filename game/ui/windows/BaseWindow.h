@@ -57,6 +57,8 @@ class BaseWindow : public engine::Component {
 
   private:
     void FinishShow();
+
+    bool hideBegun = false;
 };
 
 }  // namespace game

@@ -12,6 +12,8 @@ class BaseWindowInfo {
 
     // Once, when the window has finished hiding.
     engine::Event<> onHided;
+    // When the window begins to hide (its hide animations start).
+    engine::Event<> onHideBegan;
     // Once, when the window has finished showing.
     engine::Event<> onShowed;
 };

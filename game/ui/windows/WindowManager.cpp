@@ -155,7 +155,9 @@ void WindowManager::ShowRateUs(std::function<void(bool)> callback) {
         return;
     }
     auto info = std::make_shared<BaseWindowInfo>();
-    info->onHided.Add([callback = std::move(callback)] {
+    // From the moment the prompt begins to hide: the end window's dimming then fades in as
+    // the prompt's fades out, with no bright moment between the two.
+    info->onHideBegan.Add([callback = std::move(callback)] {
         if (callback) {
             callback(true);
         }

@@ -53,7 +53,7 @@ class WindowManager : public Singleton<WindowManager> {
     void ShowWindow(WindowType windowType, std::shared_ptr<BaseWindowInfo> windowInfo = nullptr);
     // onComplete runs when the window has hidden, or at once when none of the type is open.
     void Hide(WindowType windowType, std::function<void()> onComplete = {});
-    // Once in the game's life: callback(true) when the prompt shown now has closed,
+    // Once in the game's life: callback(true) when the prompt shown now begins to close,
     // callback(false) at once when it was shown before.
     void ShowRateUs(std::function<void(bool)> callback);
     void StartCoinAnimation(const engine::Vector3& startAnimationPosition, int reward,
