@@ -45,7 +45,9 @@ TEST_F(CameraBehavioursTest, ScalerFollowsTheScreenShapeOnce) {
         float factor;
     };
     for (const Case& c :
-         {Case{1080, 1920, 1.0f}, Case{1080, 2340, 1.21875f}, Case{1536, 2048, 0.75f}}) {
+         {Case{1080, 1920, 1.0f}, Case{1080, 2340, 1.21875f}, Case{1536, 2048, 0.75f},
+          // A landscape desktop window keeps the tablet's view, the board's height in sight.
+          Case{1920, 1080, 0.75f}, Case{2048, 1536, 0.75f}}) {
         engine::Screen::SetSize(c.width, c.height);
         auto camera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
         camera->fieldOfView = 40.0f;

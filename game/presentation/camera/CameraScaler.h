@@ -13,6 +13,8 @@ class CameraScaler : public engine::Component {
     PW_COMPONENT(CameraScaler)
   public:
     static constexpr float NORMAL_RESOLUTION = 1.7777778f;
+    // The narrowest view: a 3 : 4 screen's.
+    static constexpr float MIN_FACTOR = 0.75f;
 
     // Height over width, divided by the reference ratio.
     static float Factor(int screenWidth, int screenHeight);
