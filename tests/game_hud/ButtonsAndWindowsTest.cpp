@@ -10,6 +10,8 @@
 #include "engine/net/DataFiles.h"
 #include "engine/net/Reachability.h"
 #include "game/common/EffectHandler.h"
+#include "game/flow/sound/SoundManger.h"
+#include "game/flow/sound/SoundSettingsButton.h"
 #include "game/kit/Storage.h"
 #include "game/kit/TavKit.h"
 #include "game/presentation/animation/DropDownAnimation.h"
@@ -340,6 +342,8 @@ class MenuWindowTest : public HudTest {
         gdpr = MakeButton("Privacy", {-300, 600}, object);
         taptic = MakeButton("Haptics", {-300, 600}, object);
         taptic->GameObject()->AddComponent<HapticSettingsButton>();
+        sound = MakeButton("Sound", {-300, 600}, object);
+        sound->GameObject()->AddComponent<SoundSettingsButton>();
         settings = MakeButton("Settings", {-300, 600}, object);
         auto dropDown = settings->GameObject()->AddComponent<DropDownAnimation>();
         dropDown->startPosition = settings->GetComponent<engine::RectTransform>();
@@ -351,6 +355,7 @@ class MenuWindowTest : public HudTest {
         window->settingsButton = settings;
         window->gdprButton = gdpr;
         window->tapticButton = taptic;
+        window->soundButton = sound;
         object->SetActive(true);
         window->Show(std::make_shared<BaseWindowInfo>());
     }
@@ -358,9 +363,21 @@ class MenuWindowTest : public HudTest {
         return taptic->GetComponent<engine::RectTransform>()->AnchoredPosition().y;
     }
 
-    engine::Handle<engine::Button> gdpr, taptic, settings;
+    engine::Handle<engine::Button> gdpr, taptic, sound, settings;
     engine::Handle<BaseMenuWindow> window;
 };
+
+// The sound switch drops down below the haptics one and keeps the player's choice.
+TEST_F(MenuWindowTest, TheSoundSwitchDropsDownBesideTheHapticsOneAndIsStored) {
+    Click(settings);
+    EXPECT_FALSE(sound->Enabled()) << "refused while it drops";
+    Run(0.8f);
+    EXPECT_FLOAT_EQ(sound->GetComponent<engine::RectTransform>()->AnchoredPosition().y, 200.0f);
+    Click(sound);
+    EXPECT_EQ(Store().GetInt(SoundManger::IS_SOUND_ON, -1), 0);
+    Click(sound);
+    EXPECT_EQ(Store().GetInt(SoundManger::IS_SOUND_ON, -1), 1);
+}
 
 TEST_F(MenuWindowTest, ThePrivacyButtonIsNeverOffered) {
     EXPECT_FALSE(gdpr->Owner().ActiveSelf());
@@ -372,7 +389,7 @@ TEST_F(MenuWindowTest, TheSettingsButtonDropsTheHapticsSwitchDownAndLiftsItBack)
     EXPECT_TRUE(window->IsSettingsButtonPressed());
     // While it drops, the switch refuses clicks.
     EXPECT_FALSE(taptic->Enabled());
-    Run(0.4f);
+    Run(0.8f);
     EXPECT_FLOAT_EQ(TapticY(), 400.0f);
     EXPECT_TRUE(taptic->Enabled());
     Click(taptic);
@@ -380,7 +397,7 @@ TEST_F(MenuWindowTest, TheSettingsButtonDropsTheHapticsSwitchDownAndLiftsItBack)
 
     Click(settings);
     EXPECT_FALSE(window->IsSettingsButtonPressed());
-    Run(0.4f);
+    Run(0.8f);
     EXPECT_FLOAT_EQ(TapticY(), 600.0f);
     // Lifting it back does not lock the switch.
     EXPECT_TRUE(taptic->Enabled());
@@ -388,7 +405,7 @@ TEST_F(MenuWindowTest, TheSettingsButtonDropsTheHapticsSwitchDownAndLiftsItBack)
     Click(settings);
     EXPECT_TRUE(window->IsSettingsButtonPressed());
     EXPECT_FALSE(taptic->Enabled());
-    Run(0.4f);
+    Run(0.8f);
     EXPECT_FLOAT_EQ(TapticY(), 400.0f);
 }
 
