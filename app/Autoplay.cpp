@@ -125,7 +125,11 @@ std::string Autoplayer::TakePressed() {
 }
 
 bool Autoplayer::WaitForSplash(float limitSeconds) {
-    return StepUntil(
+    return WaitForSplashTask(limitSeconds).RunToEnd();
+}
+
+FrameTask<bool> Autoplayer::WaitForSplashTask(float limitSeconds) {
+    co_return co_await StepUntil(
         [&] {
             return engine.FindObjectOfType<game::LevelManager>() &&
                    !engine.FindObjectOfType<game::SplashScreen>();
@@ -133,17 +137,19 @@ bool Autoplayer::WaitForSplash(float limitSeconds) {
         limitSeconds);
 }
 
-void Autoplayer::Click(const engine::Button& button, const char* what) {
+FrameTask<void> Autoplayer::Click(const engine::Button& button, const char* what) {
     auto rect = button.Owner().GetComponent<engine::RectTransform>();
     if (!rect) {
-        return;
+        co_return;
     }
     rect->UpdateLayoutChain();
     const engine::Vector2 at = rect->ScreenRect().Center();
     engine::InputSystem::Inject().PointerDown(at);
     Frame();
+    co_await FrameDone{};
     engine::InputSystem::Inject().PointerUp();
     Frame();
+    co_await FrameDone{};
     // Repeated presses of the same button are counted, not listed.
     if (!pressed.empty() && pressed.back().first == what) {
         ++pressed.back().second;
@@ -154,32 +160,35 @@ void Autoplayer::Click(const engine::Button& button, const char* what) {
     pressCooldown = 30;
 }
 
-void Autoplayer::Tap(engine::KeyCode key) {
+FrameTask<void> Autoplayer::Tap(engine::KeyCode key) {
     engine::InputSystem::Inject().KeyDown(key);
     Frame();
+    co_await FrameDone{};
     engine::InputSystem::Inject().KeyUp(key);
     Frame();
+    co_await FrameDone{};
 }
 
-void Autoplayer::Press(const engine::Button& button, const char* what) {
+FrameTask<void> Autoplayer::Press(const engine::Button& button, const char* what) {
     if (controls == Controls::Pointer) {
-        Click(button, what);
-        return;
+        co_await Click(button, what);
+        co_return;
     }
     auto keys = engine.FindObjectOfType<game::DesktopControls>();
     if (!keys) {
-        return;
+        co_return;
     }
     const bool pad = controls == Controls::Gamepad;
     // The focus starts on the window's default button; Tab (the D-pad) walks on from there.
     Frame();
+    co_await FrameDone{};
     for (int tries = 0; tries < 16 && keys->FocusedButton().Get() != &button; ++tries) {
-        Tap(pad ? engine::KeyCode::GamepadRight : engine::KeyCode::Tab);
+        co_await Tap(pad ? engine::KeyCode::GamepadRight : engine::KeyCode::Tab);
     }
     if (keys->FocusedButton().Get() != &button) {
-        return;
+        co_return;
     }
-    Tap(pad ? engine::KeyCode::GamepadA : engine::KeyCode::Return);
+    co_await Tap(pad ? engine::KeyCode::GamepadA : engine::KeyCode::Return);
     if (!pressed.empty() && pressed.back().first == what) {
         ++pressed.back().second;
     } else {
@@ -188,10 +197,10 @@ void Autoplayer::Press(const engine::Button& button, const char* what) {
     pressCooldown = 30;
 }
 
-bool Autoplayer::KeyDrag(game::Level& level, const PlannedDrag& drag) {
+FrameTask<bool> Autoplayer::KeyDrag(game::Level& level, const PlannedDrag& drag) {
     auto keys = engine.FindObjectOfType<game::DesktopControls>();
     if (!keys) {
-        return false;
+        co_return false;
     }
     const bool pad = controls == Controls::Gamepad;
     using engine::KeyCode;
@@ -203,27 +212,28 @@ bool Autoplayer::KeyDrag(game::Level& level, const PlannedDrag& drag) {
 
     // The first arrow of a level only shows the choice.
     if (!keys->HasBoardFocus()) {
-        Tap(right);
+        co_await Tap(right);
     }
     for (int tries = 0;
          tries < 32 && !level.IsLevelEnded() &&
          (keys->FocusColumn() != drag.fromColumn || keys->FocusRow() != drag.fromRow);
          ++tries) {
         if (keys->FocusColumn() != drag.fromColumn) {
-            Tap(keys->FocusColumn() < drag.fromColumn ? right : left);
+            co_await Tap(keys->FocusColumn() < drag.fromColumn ? right : left);
         } else {
-            Tap(keys->FocusRow() < drag.fromRow ? up : down);
+            co_await Tap(keys->FocusRow() < drag.fromRow ? up : down);
         }
         if (engine.QuitRequested()) {
-            return false;
+            co_return false;
         }
     }
     if (keys->FocusColumn() != drag.fromColumn || keys->FocusRow() != drag.fromRow) {
-        return false;
+        co_return false;
     }
     const auto part = level.CurrentObjectParts()[drag.fromColumn][drag.fromRow];
     engine::InputSystem::Inject().KeyDown(grab);
     Frame();
+    co_await FrameDone{};
     bool arrived = false;
     for (int tries = 0; tries < 32 && !level.IsLevelEnded() && !engine.QuitRequested(); ++tries) {
         int column = 0;
@@ -236,24 +246,25 @@ bool Autoplayer::KeyDrag(game::Level& level, const PlannedDrag& drag) {
             break;
         }
         if (column != drag.toColumn) {
-            Tap(column < drag.toColumn ? right : left);
+            co_await Tap(column < drag.toColumn ? right : left);
         } else {
-            Tap(row < drag.toRow ? up : down);
+            co_await Tap(row < drag.toRow ? up : down);
         }
     }
     engine::InputSystem::Inject().KeyUp(grab);
     Frame();
-    return arrived || level.IsLevelEnded();
+    co_await FrameDone{};
+    co_return arrived || level.IsLevelEnded();
 }
 
-bool Autoplayer::AnswerWindows() {
+FrameTask<bool> Autoplayer::AnswerWindows() {
     if (pressCooldown > 0) {
         --pressCooldown;
-        return false;
+        co_return false;
     }
     auto manager = engine.FindObjectOfType<game::WindowManager>();
     if (!manager || game::TouchManager::IsInputDisabled()) {
-        return false;
+        co_return false;
     }
     // A player waits for an advertisement to end rather than tapping on it, and closes it
     // once it offers its close button (in a window it does not close by itself).
@@ -261,16 +272,16 @@ bool Autoplayer::AnswerWindows() {
         const auto close = overlay->CloseButton();
         if (overlay->CanClose() && close && close->Owner().ActiveInHierarchy()) {
             if (controls == Controls::Pointer) {
-                Press(*close, "close ad");
+                co_await Press(*close, "close ad");
             } else {
-                Tap(controls == Controls::Gamepad ? engine::KeyCode::GamepadA
-                                                  : engine::KeyCode::Return);
+                co_await Tap(controls == Controls::Gamepad ? engine::KeyCode::GamepadA
+                                                           : engine::KeyCode::Return);
                 pressed.emplace_back("close ad", 1);
                 pressCooldown = 30;
             }
-            return true;
+            co_return true;
         }
-        return false;
+        co_return false;
     }
     auto usable = [](const engine::Handle<engine::Button>& button) {
         return button && button->Owner().ActiveInHierarchy() && button->IsInteractable();
@@ -282,20 +293,20 @@ bool Autoplayer::AnswerWindows() {
         // The prompt first: it stands in front of the end window.
         if (auto* rate = dynamic_cast<game::RateUsWindow*>(window.Get())) {
             if (usable(rate->notNowButton)) {
-                Press(*rate->notNowButton, "not now");
-                return true;
+                co_await Press(*rate->notNowButton, "not now");
+                co_return true;
             }
             if (usable(rate->laterButton)) {
-                Press(*rate->laterButton, "later");
-                return true;
+                co_await Press(*rate->laterButton, "later");
+                co_return true;
             }
             for (const auto& star : rate->starsButton) {
                 if (usable(star)) {
-                    Press(*star, "a star");
-                    return true;
+                    co_await Press(*star, "a star");
+                    co_return true;
                 }
             }
-            return false;
+            co_return false;
         }
     }
     for (const auto& window : manager->ActiveWindows()) {
@@ -304,40 +315,41 @@ bool Autoplayer::AnswerWindows() {
         }
         if (auto* end = dynamic_cast<game::BaseEndLevelWindow*>(window.Get())) {
             if (end->claimButton && usable(end->claimButton->button)) {
-                Press(*end->claimButton->button, "claim");
-                return true;
+                co_await Press(*end->claimButton->button, "claim");
+                co_return true;
             }
         } else if (auto* revive = dynamic_cast<game::BaseReviveWindow*>(window.Get())) {
             if (usable(revive->restartButton)) {
-                Press(*revive->restartButton, "restart");
-                return true;
+                co_await Press(*revive->restartButton, "restart");
+                co_return true;
             }
             if (usable(revive->continueButton)) {
-                Press(*revive->continueButton, "continue");
-                return true;
+                co_await Press(*revive->continueButton, "continue");
+                co_return true;
             }
         }
     }
-    return false;
+    co_return false;
 }
 
-bool Autoplayer::StepUntil(const std::function<bool()>& condition, float limitSeconds) {
+FrameTask<bool> Autoplayer::StepUntil(const std::function<bool()>& condition, float limitSeconds) {
     for (float waited = 0.0f; waited < limitSeconds; waited += step) {
         if (condition()) {
-            return true;
+            co_return true;
         }
         if (engine.QuitRequested()) {
-            return false;
+            co_return false;
         }
         Frame();
+        co_await FrameDone{};
     }
-    return condition();
+    co_return condition();
 }
 
-bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
+FrameTask<bool> Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
     engine::Camera* camera = engine::Camera::Main().Get();
     if (!camera) {
-        return false;
+        co_return false;
     }
     auto part = level.CurrentObjectParts()[drag.fromColumn][drag.fromRow];
     auto collider = part->GetComponent<engine::Collider>();
@@ -349,7 +361,7 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
     const engine::Ray ray = camera->ScreenPointToRay(pressScreen);
     float enter = 0.0f;
     if (!board.Raycast(ray, enter)) {
-        return false;
+        co_return false;
     }
     Vector3 pointer = ray.GetPoint(enter);
 
@@ -378,6 +390,7 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
 
     engine::InputSystem::Inject().PointerDown(engine::Vector2(camera->WorldToScreenPoint(pointer)));
     Frame();
+    co_await FrameDone{};
     Vector3 partPosition = from;
     for (size_t w = 0; w < waypointCount; ++w) {
         const Vector3& target = waypoints[w];
@@ -394,50 +407,67 @@ bool Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
             engine::InputSystem::Inject().PointerMove(
                 engine::Vector2(camera->WorldToScreenPoint(pointer)));
             Frame();
+            co_await FrameDone{};
             if (elapsed > LEVEL_TIME_LIMIT || engine.QuitRequested()) {
-                return false;
+                co_return false;
             }
         }
     }
     engine::InputSystem::Inject().PointerUp();
     Frame();
-    return true;
+    co_await FrameDone{};
+    co_return true;
 }
 
 engine::Handle<game::Level> Autoplayer::WaitForNextLevel(
     const engine::Handle<game::BaseLevel>& previous, float limitSeconds) {
-    engine::Handle<game::Level> next;
-    StepUntil(
-        [&] {
-            // Behind the splash the main scene, and its level manager, may not be there yet.
-            auto manager = engine.FindObjectOfType<game::LevelManager>();
-            auto current = manager ? manager->CurrentLevel() : nullptr;
-            if (current && !(current == previous)) {
-                next = current.As<game::Level>();
-            }
-            if (!next) {
-                AnswerWindows();
-            }
-            return static_cast<bool>(next);
-        },
-        limitSeconds);
-    return next;
+    return WaitForNextLevelTask(previous, limitSeconds).RunToEnd();
+}
+
+engine::Handle<game::Level> Autoplayer::NextLevel(const engine::Handle<game::BaseLevel>& previous) {
+    // Behind the splash the main scene, and its level manager, may not be there yet.
+    auto manager = engine.FindObjectOfType<game::LevelManager>();
+    auto current = manager ? manager->CurrentLevel() : nullptr;
+    if (current && !(current == previous)) {
+        return current.As<game::Level>();
+    }
+    return nullptr;
+}
+
+FrameTask<engine::Handle<game::Level>> Autoplayer::WaitForNextLevelTask(
+    engine::Handle<game::BaseLevel> previous, float limitSeconds) {
+    for (float waited = 0.0f;; waited += step) {
+        if (auto next = NextLevel(previous)) {
+            co_return next;
+        }
+        co_await AnswerWindows();
+        if (waited >= limitSeconds || engine.QuitRequested()) {
+            co_return NextLevel(previous);
+        }
+        Frame();
+        co_await FrameDone{};
+    }
 }
 
 AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {
+    return PlayTask(std::move(level)).RunToEnd();
+}
+
+FrameTask<AutoplayResult> Autoplayer::PlayTask(engine::Handle<game::Level> level) {
     AutoplayResult result;
     elapsed = 0.0f;
     using State = game::Level::LevelState;
     auto playable = [&] { return !level || level->CurrentLevelState() != State::Show; };
-    if (!StepUntil(playable, 30.0f)) {
+    if (!co_await StepUntil(playable, 30.0f)) {
         result.failure = "the level never left its show animation";
-        return result;
+        co_return result;
     }
     const bool swaps =
         game::AbTestController::IsDiagonalControl() || game::AbTestController::IsFixedControl();
     const int limit = 64;
     while (level && !level->IsLevelEnded() && !engine.QuitRequested()) {
-        if (!StepUntil([&] { return !level || level->MovedObjectParts().empty(); }, 30.0f)) {
+        if (!co_await StepUntil([&] { return !level || level->MovedObjectParts().empty(); },
+                                30.0f)) {
             result.failure = "parts kept travelling";
             break;
         }
@@ -456,7 +486,7 @@ AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {
             break;
         }
         const bool moved =
-            controls == Controls::Pointer ? Drag(*level, *drag) : KeyDrag(*level, *drag);
+            co_await (controls == Controls::Pointer ? Drag(*level, *drag) : KeyDrag(*level, *drag));
         if (result.moves >= limit || !moved) {
             result.failure = "gave up after " + std::to_string(result.moves) + " moves";
             break;
@@ -465,7 +495,7 @@ AutoplayResult Autoplayer::Play(engine::Handle<game::Level> level) {
     }
     result.won = level && level->IsLevelEnded();
     result.seconds = elapsed;
-    return result;
+    co_return result;
 }
 
 }  // namespace app

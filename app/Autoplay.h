@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/FrameTask.h"
 #include "engine/core/Engine.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
@@ -43,6 +44,9 @@ struct AutoplayResult {
 // Plays a level through the injectable pointer alone: presses over a part's screen
 // position, drags in small steps along a path and releases, stepping the engine with a
 // fixed step. Returns once the level is won, or fails after too many moves or seconds.
+//
+// Each wait has a blocking form, which runs its frames in a loop, and a task form (...Task),
+// which runs one frame each time it is resumed, for a caller that may not block (the page).
 class Autoplayer {
   public:
     // What the solver plays with: the pointer, or keys alone (the keyboard's arrows, Shift,
@@ -53,6 +57,7 @@ class Autoplayer {
     void SetControls(Controls value) { controls = value; }
 
     AutoplayResult Play(engine::Handle<game::Level> level);
+    FrameTask<AutoplayResult> PlayTask(engine::Handle<game::Level> level);
 
     // Steps until the level manager holds a puzzle level other than `previous`; none after
     // the time limit. Meanwhile it answers the end windows as a player would, pressing their
@@ -60,8 +65,11 @@ class Autoplayer {
     // the revive offer. What it pressed is added to `pressed` (", "-separated).
     engine::Handle<game::Level> WaitForNextLevel(const engine::Handle<game::BaseLevel>& previous,
                                                  float limitSeconds);
+    FrameTask<engine::Handle<game::Level>> WaitForNextLevelTask(
+        engine::Handle<game::BaseLevel> previous, float limitSeconds);
     // Steps until the splash has gone and the main scene is there; false after the limit.
     bool WaitForSplash(float limitSeconds);
+    FrameTask<bool> WaitForSplashTask(float limitSeconds);
     // Replaces how one frame is run (the window steps and draws); the default steps the engine.
     void SetFrame(std::function<void(float)> frame) { runFrame = std::move(frame); }
     // Runs after every frame (the trace).
@@ -70,20 +78,23 @@ class Autoplayer {
     std::string TakePressed();
 
   private:
+    // Runs one frame; the task that called it then awaits FrameDone.
     void Frame();
     // Steps until the condition holds; false after the time limit.
-    bool StepUntil(const std::function<bool()>& condition, float limitSeconds);
-    bool Drag(game::Level& level, const PlannedDrag& drag);
+    FrameTask<bool> StepUntil(const std::function<bool()>& condition, float limitSeconds);
+    FrameTask<bool> Drag(game::Level& level, const PlannedDrag& drag);
     // The same drag by keys: the focus to the part, then a held grab key and one arrow a
     // slot.
-    bool KeyDrag(game::Level& level, const PlannedDrag& drag);
+    FrameTask<bool> KeyDrag(game::Level& level, const PlannedDrag& drag);
     // A key down for a frame, then up for a frame.
-    void Tap(engine::KeyCode key);
+    FrameTask<void> Tap(engine::KeyCode key);
     // Presses the button through the pointer, or by moving the key focus to it and Enter.
-    void Press(const engine::Button& button, const char* what);
+    FrameTask<void> Press(const engine::Button& button, const char* what);
     // Presses the first button an open end window offers; false when there is none to press.
-    bool AnswerWindows();
-    void Click(const engine::Button& button, const char* what);
+    FrameTask<bool> AnswerWindows();
+    FrameTask<void> Click(const engine::Button& button, const char* what);
+    // The level manager's current puzzle level when it is not `previous`.
+    engine::Handle<game::Level> NextLevel(const engine::Handle<game::BaseLevel>& previous);
 
     engine::Engine& engine;
     float step;

@@ -160,6 +160,11 @@ int RunHeadless(const Options& options) {
 }
 
 int PlayLevels(engine::Engine& engine, const Options& options, std::function<void(float)> frame) {
+    return PlayLevelsTask(engine, options, std::move(frame)).RunToEnd();
+}
+
+FrameTask<int> PlayLevelsTask(engine::Engine& engine, Options options,
+                              std::function<void(float)> frame) {
     std::unique_ptr<Trace> trace;
     if (options.trace) {
         trace = std::make_unique<Trace>(engine, stdout);
@@ -178,13 +183,13 @@ int PlayLevels(engine::Engine& engine, const Options& options, std::function<voi
     int won = 0;
     int totalMoves = 0;
     engine::Handle<game::Level> level;
-    if (player.WaitForSplash(SPLASH_LIMIT)) {
-        level = player.WaitForNextLevel(nullptr, LEVEL_WAIT_LIMIT);
+    if (co_await player.WaitForSplashTask(SPLASH_LIMIT)) {
+        level = co_await player.WaitForNextLevelTask(nullptr, LEVEL_WAIT_LIMIT);
     } else if (!engine.QuitRequested()) {
         std::printf("autoplay: the splash screen never went away\n");
     }
     if (engine.QuitRequested()) {
-        return ReportQuit(engine);
+        co_return ReportQuit(engine);
     }
     for (int played = 0; played < options.autoplay && level; ++played) {
         const int number = game::ProgressManager::Instance().LastCompletedLevel() + 1;
@@ -193,13 +198,13 @@ int PlayLevels(engine::Engine& engine, const Options& options, std::function<voi
         const int rows = board.empty() ? 0 : board.front().Count();
         const std::vector<std::string> paths = ChosenChunkPaths();
         const char* control = ControlName();
-        const AutoplayResult result = player.Play(level);
+        const AutoplayResult result = co_await player.PlayTask(level);
         const bool bonus = level->CurrentChunk() &&
                            level->CurrentChunk()->GetChunkType() == game::ChunkType::Bonus;
         // The end windows are answered through their buttons until the next level is there.
         engine::Handle<game::Level> next;
         if (result.won) {
-            next = player.WaitForNextLevel(level, LEVEL_WAIT_LIMIT);
+            next = co_await player.WaitForNextLevelTask(level, LEVEL_WAIT_LIMIT);
         }
         const std::string pressed = player.TakePressed();
         std::printf(
@@ -209,7 +214,7 @@ int PlayLevels(engine::Engine& engine, const Options& options, std::function<voi
             pressed.empty() ? "" : "  pressed ", pressed.c_str());
         std::fflush(stdout);
         if (engine.QuitRequested()) {
-            return ReportQuit(engine);
+            co_return ReportQuit(engine);
         }
         totalMoves += result.moves;
         if (!result.won) {
@@ -228,7 +233,7 @@ int PlayLevels(engine::Engine& engine, const Options& options, std::function<voi
     // The whole run: splash, levels and the waits between them.
     std::printf("autoplay: won %d of %d levels, %d moves, %.1f simulated seconds\n", won,
                 options.autoplay, totalMoves, static_cast<float>(engine.Clock().time));
-    return won == options.autoplay ? 0 : 1;
+    co_return won == options.autoplay ? 0 : 1;
 }
 
 }  // namespace app

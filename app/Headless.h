@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/CommandLine.h"
+#include "app/FrameTask.h"
 #include "engine/core/Engine.h"
 
 namespace app {
@@ -18,5 +19,8 @@ int RunHeadless(const Options& options);
 // Returns the exit status.
 int PlayLevels(engine::Engine& engine, const Options& options,
                std::function<void(float)> frame = nullptr);
+// The same, one frame each time the task is resumed (for a caller that may not block).
+FrameTask<int> PlayLevelsTask(engine::Engine& engine, Options options,
+                              std::function<void(float)> frame);
 
 }  // namespace app

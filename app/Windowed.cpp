@@ -1,14 +1,16 @@
 #include "app/Windowed.h"
 
-#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "app/GameSession.h"
 #include "app/Headless.h"
 #include "app/ViewWindow.h"
 #include "engine/assets/Resources.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/SdlUrlOpener.h"
 #include "engine/runtime/EngineSetup.h"
@@ -34,13 +36,22 @@ class CloseAfterFrames : public engine::EngineSystem {
     int frames;
 };
 
+// What the windowed game's frames use. It is kept by the frame loop, not by a caller's stack:
+// in the page the loop outlives the call that started it.
+struct WindowedGame {
+    GameSession session;
+    std::unique_ptr<engine::GameWindow> window;
+    std::optional<engine::SdlUrlOpener> urlOpener;
+    std::optional<FrameTask<int>> play;
+};
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
-    GameSession session;
+    auto game = std::make_shared<WindowedGame>();
     // The window's pictures live on the GPU: keep only their encoded files in memory.
     engine::Resources::SetKeepDecodedPixels(false);
-    if (!session.Start(options, true)) {
+    if (!game->session.Start(options, true)) {
         return 1;
     }
     engine::WindowOptions windowOptions;
@@ -49,36 +60,39 @@ int RunWindowed(const Options& options) {
     // The desktop entry's icon. The game asks before it quits on Escape; the solver does not.
     windowOptions.iconPath = (engine::Resources::Root() / "UI/coin.png").string();
     windowOptions.quitOnEscape = options.autoplay > 0;
-    auto window = engine::GameWindow::Open(session.Engine(), windowOptions);
-    if (!window) {
+    game->window = engine::GameWindow::Open(game->session.Engine(), windowOptions);
+    if (!game->window) {
         std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");
         return 1;
     }
-    engine::SdlUrlOpener urlOpener;  // links (the store page) open in the desktop's browser
+    game->urlOpener.emplace();  // links (the store page) open in the desktop's browser
+    // The frames run in a loop here, and from the browser's frames in the page.
     if (options.autoplay > 0) {
         // The solver plays in the window: each step is drawn and heard.
         // Held to the real clock, so that it looks and sounds as it plays.
-        auto next = std::chrono::steady_clock::now();
-        engine::Engine& engine = session.Engine();
-        return PlayLevels(engine, options, [&window, &next, &engine](float step) {
+        engine::GameWindow* window = game->window.get();
+        engine::Engine* running = &game->session.Engine();
+        game->play.emplace(PlayLevelsTask(*running, options, [window, running](float step) {
             // A closed window or a signal (SDL turns SIGINT and SIGTERM into a quit) ends
             // the run wherever the solver is waiting.
             if (!window->PumpEvents()) {
-                if (!engine.QuitRequested()) {
-                    engine.RequestQuit(1, "autoplay stopped: the window was closed");
+                if (!running->QuitRequested()) {
+                    running->RequestQuit(1, "autoplay stopped: the window was closed");
                 }
                 return;
             }
             window->Frame(step);
-            next += std::chrono::microseconds(static_cast<long long>(step * 1e6f));
-            std::this_thread::sleep_until(next);
-        });
+            window->HoldRate(static_cast<int>(std::lround(1.0f / step)));
+        }));
+        return engine::RunFrameLoop([game] { return game->play->Resume(); },
+                                    [game] { return game->play->Result(); });
     }
     if (options.framesGiven) {
-        session.Engine().AddSystem(std::make_unique<CloseAfterFrames>(*window, options.frames));
+        game->session.Engine().AddSystem(
+            std::make_unique<CloseAfterFrames>(*game->window, options.frames));
     }
-    window->Run();
-    return ReportQuit(session.Engine());
+    return engine::RunFrameLoop([game] { return game->window->RunOnce(); },
+                                [game] { return ReportQuit(game->session.Engine()); });
 }
 
 int RunView(const Options& options) {

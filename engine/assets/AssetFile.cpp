@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -31,6 +33,20 @@ std::string Compose(const AssetFile& file, std::string_view pointer, std::string
 void TidyFloats(OrderedJson& json) {
     if (json.is_number_float()) {
         const float value = static_cast<float>(json.get<double>());
+#if defined(__EMSCRIPTEN__)
+        // emscripten's C++ library has no floating-point to_chars: the shortest %g that reads
+        // back as the same float.
+        if (std::isfinite(value)) {
+            char buffer[64];
+            for (int digits = 1; digits <= 9; ++digits) {
+                std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+                if (std::strtof(buffer, nullptr) == value) {
+                    break;
+                }
+            }
+            json = std::strtod(buffer, nullptr);
+        }
+#else
         char buffer[64];
         auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
         double tidy = 0.0;
@@ -38,6 +54,7 @@ void TidyFloats(OrderedJson& json) {
             std::from_chars(buffer, written.ptr, tidy).ec == std::errc()) {
             json = tidy;
         }
+#endif
     } else if (json.is_array() || json.is_object()) {
         for (auto& element : json) {
             TidyFloats(element);

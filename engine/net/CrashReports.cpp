@@ -1,6 +1,8 @@
 #include "engine/net/CrashReports.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -25,7 +27,9 @@ constexpr const char* REPLAY_SUFFIX = ".replay";
 // A record decompressed from a report is never larger than this.
 constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{256} << 20;
 constexpr std::array<int, 5> FATAL_SIGNALS = {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE};
+#if !defined(__EMSCRIPTEN__)
 constexpr int MAX_FRAMES = 64;
+#endif
 
 // A signal handler can reach nothing but static storage, so the folder is kept here,
 // written before the handler is installed.
@@ -110,6 +114,9 @@ void ReportPath(std::array<char, 4200>& path, const char* folder, unsigned long 
 // The symbols go through a pipe (non-blocking: a full pipe loses lines, never hangs) so that
 // each line can be written without its folders.
 void WriteBacktrace(int fd) {
+#if defined(__EMSCRIPTEN__)
+    (void)fd;  // a page has no backtrace to give
+#else
     std::array<void*, MAX_FRAMES> frames{};
     const int count = backtrace(frames.data(), MAX_FRAMES);
     int pipeEnds[2];
@@ -137,6 +144,7 @@ void WriteBacktrace(int fd) {
         WriteText(fd, "\n");
         start = end + 1;
     }
+#endif
 }
 
 void WriteAttachment(const char* folder, unsigned long now) {
@@ -248,6 +256,11 @@ std::int64_t TimeOfName(const std::string& name) {
 }  // namespace
 
 void InstallCrashHandler(const std::filesystem::path& folder) {
+#if defined(__EMSCRIPTEN__)
+    // A page has no fatal signals: a trap ends the program and the browser reports it.
+    (void)folder;
+    return;
+#endif
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string text = folder.string();
@@ -257,8 +270,10 @@ void InstallCrashHandler(const std::filesystem::path& folder) {
     std::copy(text.begin(), text.end(), reportFolder.begin());
     reportFolder[text.size()] = '\0';
     // The first backtrace loads the unwinder; doing it here keeps the handler from allocating.
+#if !defined(__EMSCRIPTEN__)
     std::array<void*, 1> warmUp{};
     backtrace(warmUp.data(), 1);
+#endif
 
     stack_t stack{};
     stack.ss_sp = alternateStack.data();

@@ -121,11 +121,31 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::Run() {
-    while (PumpEvents() && !engine.QuitRequested()) {
-        const int rate = PaceRate();
-        Frame(pacer.NextDelta());
-        pacer.Wait(rate);
+    while (RunOnce()) {
     }
+}
+
+bool GameWindow::RunOnce() {
+    if (!PumpEvents() || engine.QuitRequested()) {
+        return false;
+    }
+#if defined(__EMSCRIPTEN__)
+    // The page's frames come at the display's rate from the browser.
+    Frame(pacer.NextDelta());
+#else
+    const int rate = PaceRate();
+    Frame(pacer.NextDelta());
+    pacer.Wait(rate);
+#endif
+    return true;
+}
+
+void GameWindow::HoldRate(int framesPerSecond) {
+#if !defined(__EMSCRIPTEN__)
+    pacer.Wait(framesPerSecond);
+#else
+    (void)framesPerSecond;
+#endif
 }
 
 void GameWindow::Frame(float deltaTime) {

@@ -63,6 +63,11 @@ class GameWindow {
     // Runs frames until the window is closed, Escape is pressed (with quitOnEscape) or
     // Quit is called.
     void Run();
+    // One frame of Run (events, step, picture, the wait for the frame rate); false once the
+    // loop is to end. For a frame loop that is not Run's own (RunFrameLoop in the page).
+    bool RunOnce();
+    // Waits out the rest of a frame at this rate; in the page the browser paces the frames.
+    void HoldRate(int framesPerSecond);
     // Handles the waiting platform events; false once the window is to close.
     bool PumpEvents();
     // One frame: step the engine by deltaTime and show the picture.

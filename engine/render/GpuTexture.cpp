@@ -1,6 +1,6 @@
 #include "engine/render/GpuTexture.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/render/GraphicsDevice.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <cstdlib>
 #include <string>
@@ -93,15 +93,23 @@ std::shared_ptr<GlContext> TryOpen(const char* driver, std::string_view title, i
         return nullptr;
     }
     SDL_GL_ResetAttributes();
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2, which is OpenGL ES 3.0; an opaque canvas, so the page never shows through.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     const Uint32 flags =
@@ -126,10 +134,12 @@ std::shared_ptr<GlContext> TryOpen(const char* driver, std::string_view title, i
     PinLoadedLibraries();
     auto context = std::make_shared<GlContext>(window, gl);
     context->EnsureCurrent();
+#if !defined(__EMSCRIPTEN__)
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         errors += "Graphics: the context is not desktop OpenGL 3.3 or later; ";
         return nullptr;
     }
+#endif
     return context;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +190,7 @@ RenderStats Renderer::Render3D(RenderTarget& target, const CameraView& camera,
         glEnable(GL_SCISSOR_TEST);
         const Color& c = camera.clearColor;
         glClearColor(c.r, c.g, c.b, c.a);
-        glClearDepth(1.0);
+        gl::ClearDepth(1.0f);
         glClear(camera.clear == ClearFlags::ColorAndDepth
                     ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
                     : GL_DEPTH_BUFFER_BIT);
@@ -365,7 +365,7 @@ void Renderer::Clear(RenderTarget& target, const Color& color) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(color.r, color.g, color.b, color.a);
-    glClearDepth(1.0);
+    gl::ClearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 

@@ -1,11 +1,12 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/ShaderSources.h"
 #include "engine/render/VertexLayout.h"
 
 namespace engine {
@@ -31,9 +32,10 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
     GLuint shader = glCreateShader(stage);
-    const char* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
+    const char* texts[] = {shaders::VERSION_HEADER.data(), source.data()};
+    const GLint lengths[] = {static_cast<GLint>(shaders::VERSION_HEADER.size()),
+                             static_cast<GLint>(source.size())};
+    glShaderSource(shader, 2, texts, lengths);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,12 +1,21 @@
 #pragma once
 
-// Internal to engine/render: GLSL 330 core sources of the built-in shaders.
+// Internal to engine/render: the built-in shaders, one source for both dialects. Compile puts
+// the version line in front: GLSL 330 core on the desktop, GLSL ES 3.00 (WebGL 2) in the
+// browser, where precision must be stated.
 
 #include <string_view>
 
 namespace engine::shaders {
 
-inline constexpr std::string_view MESH_VERTEX = R"(#version 330 core
+#if defined(__EMSCRIPTEN__)
+inline constexpr std::string_view VERSION_HEADER =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+#else
+inline constexpr std::string_view VERSION_HEADER = "#version 330 core\n";
+#endif
+
+inline constexpr std::string_view MESH_VERTEX = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
@@ -55,11 +64,11 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view LIT_PREAMBLE = "#version 330 core\n";
-inline constexpr std::string_view PART_PREAMBLE = "#version 330 core\n#define PART_LOOK\n";
+inline constexpr std::string_view LIT_PREAMBLE = "";
+inline constexpr std::string_view PART_PREAMBLE = "#define PART_LOOK\n";
 
 // Meshes with the Unlit kind and every immediate batch (lines, particles, UI).
-inline constexpr std::string_view UNLIT_VERTEX = R"(#version 330 core
+inline constexpr std::string_view UNLIT_VERTEX = R"(
 in vec3 aPosition;
 in vec4 aColor;
 in vec2 aUv;
@@ -74,7 +83,7 @@ void main() {
 }
 )";
 
-inline constexpr std::string_view UNLIT_FRAGMENT = R"(#version 330 core
+inline constexpr std::string_view UNLIT_FRAGMENT = R"(
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 _Color;

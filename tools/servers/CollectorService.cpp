@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "tools/servers/CrossOrigin.h"
+
 namespace servers {
 
 namespace {
@@ -55,6 +57,7 @@ bool CollectorService::Start(int wanted) {
         return false;
     }
     server->set_payload_max_length(MAX_BATCH_BYTES);
+    AllowCrossOrigin(*server);
     server->Post("/batch", [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(outMutex);
         if (refuseLeft > 0) {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tools/servers/CrossOrigin.h"
+
 namespace servers {
 
 namespace {
@@ -140,6 +142,7 @@ ConfigService::ConfigService(std::filesystem::path folder, ServerFault fault)
     // One request per connection: a client's idle connection must not hold up Stop.
     impl->server.set_keep_alive_max_count(1);
     impl->server.set_read_timeout(2, 0);
+    AllowCrossOrigin(impl->server);
     impl->server.Get(R"(/config/([^/]*))",
                      [this](const httplib::Request& request, httplib::Response& response) {
                          impl->Answer(request, response);

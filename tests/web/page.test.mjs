@@ -1,0 +1,115 @@
+// The web build in Debian's chromium (headless, software WebGL) on a phone's viewport:
+// the page, the autoplay through the real pointer path, touch, progress kept over a reload,
+// a remote configuration from piecewise-config-server, and a picture of level 1.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { OUT, PHONE, ROOT, launchBrowser, openPage, startServer, startSite, waitForLine } from './browser.mjs';
+
+const NATIVE = process.env.PW_BUILD_DIR || join(ROOT, 'build/test');
+const APP_KEY = 'pcwpzle';
+// The native game's autoplay line (app/Headless.cpp).
+const LEVEL_LINE =
+  /^level \d+( \(bonus\))?  chunks \S+  board \d+x\d+  control (rows|diagonal|fixed)  moves \d+  seconds \d+\.\d\d  (won|FAILED )/;
+
+let site;
+let browser;
+let plainConfig;
+let diagonalConfig;
+const folders = [];
+
+// A config server answering with the shipped configuration, changed by `edit`.
+async function configServer(edit) {
+  const folder = mkdtempSync(join(tmpdir(), 'pw-web-config-'));
+  folders.push(folder);
+  const config = JSON.parse(readFileSync(join(ROOT, `content/tavkit_${APP_KEY}_1.0.0.json`), 'utf8'));
+  edit(config);
+  writeFileSync(join(folder, `${APP_KEY}.json`), JSON.stringify(config));
+  return startServer(join(NATIVE, 'tools/servers/piecewise-config-server'),
+    ['--port', '0', '--dir', folder]);
+}
+
+function pageUrl(query) {
+  return `http://127.0.0.1:${site.port}/?${new URLSearchParams(query)}`;
+}
+
+const errors = (lines) => lines.filter((line) => line.type === 'error' || line.type === 'pageerror');
+
+before(async () => {
+  mkdirSync(OUT, { recursive: true });
+  site = await startSite();
+  plainConfig = await configServer(() => {});
+  diagonalConfig = await configServer((config) => {
+    config.game_settings.is_diagonal_control = 1;
+  });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  for (const server of [site, plainConfig, diagonalConfig]) server?.process.kill();
+  for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+});
+
+test('the page loads, draws level 1 and logs no error', async () => {
+  const { page, context, lines } = await openPage(browser);
+  await page.goto(pageUrl({ seed: 2, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
+  await waitForLine(lines, /^Window opened on /, 60000);
+  // The splash, then level 1 waiting for the first touch.
+  await new Promise((r) => setTimeout(r, 8000));
+  const picture = join(OUT, 'level1-390x844@3.png');
+  await page.screenshot({ path: picture });
+  const size = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { width: canvas.width, height: canvas.height, ratio: window.devicePixelRatio };
+  });
+  // The canvas fills the viewport at the device's pixel ratio.
+  assert.deepEqual(size, { width: PHONE.width * 3, height: PHONE.height * 3, ratio: 3 });
+  assert.deepEqual(errors(lines), [], 'console errors');
+  await context.close();
+});
+
+test('autoplay wins three levels through the pointer, with the native lines', async () => {
+  const { page, context, lines } = await openPage(browser);
+  await page.goto(pageUrl({ autoplay: 3, seed: 2, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
+  const summary = await waitForLine(lines, /^autoplay: won/, 300000);
+  assert.match(summary, /^autoplay: won 3 of 3 levels/);
+  const levels = lines.map((line) => line.text).filter((text) => text.startsWith('level '));
+  assert.equal(levels.length, 3, levels.join('\n'));
+  for (const line of levels) assert.match(line, LEVEL_LINE);
+  await waitForLine(lines, /^piecewise: exit status 0$/, 10000);
+  // The same seed natively: the same levels, boards, moves and times.
+  const native = spawnSync(join(NATIVE, 'app/piecewise'),
+    ['--headless', '--autoplay', '3', '--seed', '2', '--data-dir', mkdtempSync(join(tmpdir(), 'pw-web-native-')),
+      '--config-url', `http://127.0.0.1:${plainConfig.port}`], { encoding: 'utf8', timeout: 120000 });
+  const nativeLevels = native.stdout.split('\n').filter((text) => text.startsWith('level '));
+  assert.deepEqual(levels, nativeLevels);
+  assert.deepEqual(errors(lines), []);
+  await context.close();
+});
+
+test('a reload half a second after a win returns to the next level', async () => {
+  const { page, context, lines } = await openPage(browser);
+  const query = { autoplay: 1, seed: 2, trace: 1, 'config-url': `http://127.0.0.1:${plainConfig.port}` };
+  await page.goto(pageUrl(query));
+  await waitForLine(lines, /^trace \S+ level ended 1 won/, 120000);
+  await new Promise((r) => setTimeout(r, 500));
+  const from = lines.length;
+  await page.reload();
+  const created = await waitForLine(lines, /^trace \S+ level created \d+$/, 60000, from);
+  assert.match(created, /level created 2$/);
+  assert.deepEqual(errors(lines), []);
+  await context.close();
+});
+
+test('a configuration from piecewise-config-server switches the control mode', async () => {
+  const { page, context, lines } = await openPage(browser);
+  await page.goto(pageUrl({ autoplay: 1, seed: 2, 'config-url': `http://127.0.0.1:${diagonalConfig.port}` }));
+  const level = await waitForLine(lines, /^level 1 /, 180000);
+  assert.match(level, /  control diagonal  .*won/);
+  assert.deepEqual(errors(lines), []);
+  await context.close();
+});
