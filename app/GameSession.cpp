@@ -92,9 +92,15 @@ void GameSession::StartRecording(const Options& options, bool headless, std::uin
     recorder = system.get();
     // First of all systems: a frame's mark comes before anything the frame takes in.
     engine->AddSystem(std::move(system));
-    // The content is read on a worker; the hash joins the record when it is ready.
+    // The content is read on a worker; the hash joins the record when it is ready. The page
+    // has no threads: there it is worked out when the record is finished.
+#if defined(__EMSCRIPTEN__)
+    constexpr auto HASH_LAUNCH = std::launch::deferred;
+#else
+    constexpr auto HASH_LAUNCH = std::launch::async;
+#endif
     recorder->SetContentHash(
-        std::async(std::launch::async, engine::replay::HashContent, engine::Resources::Root()));
+        std::async(HASH_LAUNCH, engine::replay::HashContent, engine::Resources::Root()));
     if (options.crashReports) {
         recorder->InstallAsCrashRecord();
     }
