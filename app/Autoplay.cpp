@@ -485,8 +485,13 @@ FrameTask<AutoplayResult> Autoplayer::PlayTask(engine::Handle<game::Level> level
             result.failure = "solved board that did not win";
             break;
         }
-        const bool moved =
-            co_await (controls == Controls::Pointer ? Drag(*level, *drag) : KeyDrag(*level, *drag));
+        // One co_await per statement: GCC 12 mishandles a co_await of a conditional expression.
+        bool moved = false;
+        if (controls == Controls::Pointer) {
+            moved = co_await Drag(*level, *drag);
+        } else {
+            moved = co_await KeyDrag(*level, *drag);
+        }
         if (result.moves >= limit || !moved) {
             result.failure = "gave up after " + std::to_string(result.moves) + " moves";
             break;
