@@ -11,10 +11,16 @@
 namespace app {
 namespace {
 
-constexpr const char* HELP_FOOTER = R"(Keys:
-  drag a part      move it along its row or column (the mouse or a touch)
-  F9               the debug window (development builds only)
-  F8               --scene: take the screenshot series
+constexpr const char* HELP_FOOTER = R"(Keys (a game controller in brackets):
+  drag a part          move it along its row or column (the mouse or a touch)
+  arrows (D-pad)       choose a part; in a window, move the focus
+  Shift, Ctrl or Space held with an arrow (A held with the D-pad)
+                       shift the chosen part one slot along its row or column
+  Enter or Space (A)   press the window's focused button; Tab moves the focus
+  Escape (B)           ask "quit?"; a second Escape quits (progress is kept)
+  F11, Alt+Enter       switch the full screen
+  F9, W                the debug window, a test bonus window (development builds only)
+  F8                   --scene: take the screenshot series
 
 Player data: $XDG_DATA_HOME/piecewise, or ~/.local/share/piecewise (--data-dir overrides).
 

@@ -194,6 +194,19 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const std::filesystem::path
         }
     }
 
+    // SQLite takes an empty file for a new store. A store the game made is never empty once
+    // its write-ahead log is folded in, so an empty one with no log lost what it held (a
+    // cut-short copy, a disk fault): say so once, then go on.
+    const auto sizeOf = [](const std::filesystem::path& path) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        return ec ? std::uintmax_t{0} : size;
+    };
+    if (std::error_code ec; std::filesystem::is_regular_file(file, ec) && sizeOf(file) == 0 &&
+                            sizeOf(std::filesystem::path(shown + "-wal")) == 0) {
+        Log::Warning("stored settings: " + shown +
+                     " is empty (0 bytes): whatever it held is gone; starting a fresh store");
+    }
     SettingsDatabase::OpenResult opened = SettingsDatabase::Open(file);
     if (opened.database) {
         std::unique_ptr<StoredSettings> store(

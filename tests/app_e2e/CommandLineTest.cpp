@@ -61,7 +61,7 @@ TEST(CommandLineTest, HelpNamesTheKeysTheDataFolderAndTheExitStatus) {
     const Parsed parsed = Parse({"--help"});
     ASSERT_TRUE(parsed.status.has_value());
     EXPECT_EQ(*parsed.status, 0);
-    for (const char* part : {"--autoplay", "--trace", "Keys:", "F9", "Player data:",
+    for (const char* part : {"--autoplay", "--trace", "Keys", "Escape", "F11", "F9", "Player data:",
                              ".local/share/piecewise", "Exit status:", "2  the command line"}) {
         EXPECT_NE(parsed.out.find(part), std::string::npos) << part;
     }

@@ -163,6 +163,21 @@ TEST_F(SettingsTest, EachDamagedStoreGetsItsOwnName) {
     EXPECT_EQ(sizes, (std::vector<std::size_t>{1000, 1001, 1002}));
 }
 
+// SQLite opens an empty file as a new store; the player is told that the old one held nothing.
+TEST_F(SettingsTest, AnEmptyStoreIsSaidAndStartsAfresh) {
+    WriteBytes(storePath, "");
+    auto store = StoredSettings::Open(storePath);
+    EXPECT_FALSE(store->IsInMemory());
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find(storePath.string() + " is empty"), std::string::npos)
+        << log.warnings[0];
+    store->SetInt("last_completed_level", 3);
+    store.reset();
+    // The store it became is not empty, and says nothing the next time.
+    EXPECT_EQ(StoredSettings::Open(storePath)->GetInt("last_completed_level"), 3);
+    EXPECT_EQ(log.warnings.size(), 1u);
+}
+
 TEST_F(SettingsTest, UnopenablePathFallsBackToMemory) {
     const fs::path aFile = dir / "a-file";
     WriteBytes(aFile, "not a folder");
