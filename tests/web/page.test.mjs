@@ -4,7 +4,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { OUT, PHONE, ROOT, launchBrowser, openPage, startServer, startSite, waitForLine } from './browser.mjs';
@@ -19,6 +19,8 @@ let site;
 let browser;
 let plainConfig;
 let diagonalConfig;
+let collector;
+let records;
 const folders = [];
 
 // A config server answering with the shipped configuration, changed by `edit`.
@@ -45,12 +47,17 @@ before(async () => {
   diagonalConfig = await configServer((config) => {
     config.game_settings.is_diagonal_control = 1;
   });
+  const folder = mkdtempSync(join(tmpdir(), 'pw-web-collector-'));
+  folders.push(folder);
+  records = join(folder, 'records.jsonl');
+  collector = await startServer(join(NATIVE, 'tools/servers/piecewise-collector'),
+    ['--port', '0', '--out', records]);
   browser = await launchBrowser();
 });
 
 after(async () => {
   await browser?.close();
-  for (const server of [site, plainConfig, diagonalConfig]) server?.process.kill();
+  for (const server of [site, plainConfig, diagonalConfig, collector]) server?.process.kill();
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
 
@@ -105,11 +112,25 @@ test('a reload half a second after a win returns to the next level', async () =>
   await context.close();
 });
 
-test('a configuration from piecewise-config-server switches the control mode', async () => {
+test('the configuration service switches the control mode; the collector gets the records', async () => {
   const { page, context, lines } = await openPage(browser);
-  await page.goto(pageUrl({ autoplay: 1, seed: 2, 'config-url': `http://127.0.0.1:${diagonalConfig.port}` }));
+  await page.goto(pageUrl({ autoplay: 1, seed: 2, 'config-url': `http://127.0.0.1:${diagonalConfig.port}`,
+    'collector-url': `http://127.0.0.1:${collector.port}` }));
   const level = await waitForLine(lines, /^level 1 /, 180000);
   assert.match(level, /  control diagonal  .*won/);
+  // The analytics batches cross origins (a CORS preflight) like the configuration request.
+  const deadline = Date.now() + 30000;
+  let kinds = [];
+  while (Date.now() < deadline) {
+    try {
+      kinds = readFileSync(records, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l).kind);
+    } catch (missing) {
+      kinds = [];
+    }
+    if (kinds.includes('init')) break;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  assert.ok(kinds.includes('init'), `records received: ${kinds.join(', ')}`);
   assert.deepEqual(errors(lines), []);
   await context.close();
 });
