@@ -134,3 +134,54 @@ test('the configuration service switches the control mode; the collector gets th
   assert.deepEqual(errors(lines), []);
   await context.close();
 });
+
+// Near-white pixels (the tutorial's words) in a band of a screenshot, as a share.
+async function whiteShare(page, png) {
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context2d = canvas.getContext('2d');
+    context2d.drawImage(image, 0, 0);
+    const pixels = context2d.getImageData(0, 0, image.width, image.height).data;
+    let white = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      if (pixels[i] > 235 && pixels[i + 1] > 235 && pixels[i + 2] > 235) white++;
+    }
+    return white / (pixels.length / 4);
+  }, png.toString('base64'));
+}
+
+test('a touch drag on the board reaches the game: the tutorial closes and the part moves', async () => {
+  const { page, context, lines } = await openPage(browser);
+  await page.goto(pageUrl({ seed: 2, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
+  await waitForLine(lines, /^Window opened on /, 60000);
+  await new Promise((r) => setTimeout(r, 9000));
+  // The tutorial's words at the bottom, and the apple's upper left part.
+  const band = { x: 0, y: 720, width: PHONE.width, height: 50 };
+  const board = { x: 40, y: 300, width: 310, height: 300 };
+  const wordsBefore = await whiteShare(page, await page.screenshot({ clip: band }));
+  const boardBefore = await page.screenshot({ clip: board });
+  const cdp = await page.createCDPSession();
+  const at = (x, y) => [{ x, y, id: 1, radiusX: 5, radiusY: 5, force: 1 }];
+  const from = { x: Math.round(PHONE.width * 0.3), y: Math.round(PHONE.height * 0.47) };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from.x, from.y) });
+  for (let step = 1; step <= 12; step++) {
+    await new Promise((r) => setTimeout(r, 30));
+    await cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchMove', touchPoints: at(from.x + step * 10, from.y) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await new Promise((r) => setTimeout(r, 1500));
+  const wordsAfter = await whiteShare(page, await page.screenshot({ clip: band }));
+  const boardAfter = await page.screenshot({ clip: board });
+  await page.screenshot({ path: join(OUT, 'after-touch-drag.png') });
+  assert.ok(wordsBefore > 0.02, `the tutorial's words were on screen (${wordsBefore})`);
+  assert.ok(wordsAfter < wordsBefore / 4, `the tutorial closed (${wordsBefore} -> ${wordsAfter})`);
+  assert.notDeepEqual(boardAfter, boardBefore);
+  assert.deepEqual(errors(lines), []);
+  await context.close();
+});
