@@ -11,6 +11,7 @@
 
 #include "engine/queue/DurableQueue.h"
 #include "engine_settings/SettingsTestSupport.h"
+#include "support/SqliteWriteLock.h"
 
 using engine::DurableQueue;
 
@@ -131,28 +132,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Another process holding the file's write lock, as a second game instance would.
-class WriteLock {
-  public:
-    explicit WriteLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    ~WriteLock() { Release(); }
-    void Release() {
-        if (db != nullptr) {
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            db = nullptr;
-        }
-    }
-
-  private:
-    sqlite3* db = nullptr;
-};
-
 void Execute(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -195,7 +174,7 @@ TEST_F(DurableQueueTest, NoAppendIsLostToABusyForeignOrReadOnlyFile) {
         const auto file = dir / "busy.db";
         auto queue = DurableQueue::Open(file);
         queue->Append("before");
-        WriteLock lock(file);
+        testing_support::WriteLock lock(file);
         for (const auto& text : texts) {
             EXPECT_TRUE(queue->Append(text));
         }
@@ -214,7 +193,7 @@ TEST_F(DurableQueueTest, NoAppendIsLostToABusyForeignOrReadOnlyFile) {
         const auto file = dir / "busy2.db";
         auto queue = DurableQueue::Open(file);
         {
-            WriteLock lock(file);
+            testing_support::WriteLock lock(file);
             queue->Append("a");
         }
         queue->Append("b");
@@ -224,7 +203,7 @@ TEST_F(DurableQueueTest, NoAppendIsLostToABusyForeignOrReadOnlyFile) {
         SCOPED_TRACE("busy when the game quits");
         const auto file = dir / "busy3.db";
         auto queue = DurableQueue::Open(file);
-        WriteLock lock(file);
+        testing_support::WriteLock lock(file);
         queue->Append("a");
         lock.Release();
         queue.reset();
@@ -237,7 +216,7 @@ TEST_F(DurableQueueTest, NoAppendIsLostToABusyForeignOrReadOnlyFile) {
         {
             auto queue = DurableQueue::Open(file);
             queue->Append("stored");
-            WriteLock lock(file);
+            testing_support::WriteLock lock(file);
             queue->Append("held");
             queue->Append(odd);
             queue.reset();
@@ -245,7 +224,7 @@ TEST_F(DurableQueueTest, NoAppendIsLostToABusyForeignOrReadOnlyFile) {
         }
         {
             // Still busy at the next start: the kept records are held again, not lost.
-            WriteLock lock(file);
+            testing_support::WriteLock lock(file);
             auto queue = DurableQueue::Open(file);
             queue->Append("next run");
             queue.reset();

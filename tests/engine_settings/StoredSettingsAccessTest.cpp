@@ -11,6 +11,7 @@
 
 #include "SettingsTestSupport.h"
 #include "engine/settings/StoredSettings.h"
+#include "support/SqliteWriteLock.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -124,34 +125,12 @@ TEST_F(SettingsTest, StoreThatCannotBeWrittenIsPlayedInMemoryAndNeverMoved) {
     }
 }
 
-// Another process holding the store's write lock, as a second game instance would.
-class WriteLock {
-  public:
-    explicit WriteLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    ~WriteLock() { Release(); }
-    void Release() {
-        if (db != nullptr) {
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            db = nullptr;
-        }
-    }
-
-  private:
-    sqlite3* db = nullptr;
-};
-
 TEST_F(SettingsTest, WritesToABusyStoreAreKeptInOrderAndWrittenWhenItIsFree) {
     auto store = StoredSettings::Open(storePath);
     store->SetInt("last_completed_level", 4);
     store->SetString("gone", "soon");
     {
-        WriteLock lock(storePath);
+        testing_support::WriteLock lock(storePath);
         store->SetInt("last_completed_level", 5);
         ASSERT_EQ(store->PendingWrites(), 1u) << "the busy write is kept";
         store->SetInt("last_completed_level", 6);
@@ -180,7 +159,7 @@ TEST_F(SettingsTest, WritesToABusyStoreAreKeptInOrderAndWrittenWhenItIsFree) {
 
 TEST_F(SettingsTest, PendingWritesAreStoredOnTheWayOut) {
     auto store = StoredSettings::Open(storePath);
-    WriteLock lock(storePath);
+    testing_support::WriteLock lock(storePath);
     store->SetInt("coins_count", 30);
     store->DeleteAll();
     store->SetInt("last_completed_level", 9);

@@ -12,6 +12,7 @@
 
 #include "SettingsTestSupport.h"
 #include "engine/settings/StoredSettings.h"
+#include "support/SqliteWriteLock.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -40,28 +41,6 @@ int InChild(const std::function<int()>& body) {
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
 }
-
-// Another connection holding the store's write lock, as a second game instance would.
-class WriteLock {
-  public:
-    explicit WriteLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-    ~WriteLock() { Release(); }
-    void Release() {
-        if (db != nullptr) {
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            db = nullptr;
-        }
-    }
-
-  private:
-    sqlite3* db = nullptr;
-};
 
 constexpr const char* LEVEL = "last_completed_level";
 
@@ -115,7 +94,7 @@ TEST_F(SettingsTest, ProgressIsKeptWhenTheStoreCannotTakeItForAWhile) {
          [](const fs::path& file) {
              auto store = StoredSettings::Open(file);
              store->SetFinalBusyWait(50);
-             WriteLock lock(file);
+             testing_support::WriteLock lock(file);
              for (int level = 8; level <= 10; ++level) {
                  store->SetInt(LEVEL, level);
                  store->SetString(std::string("key\0") + std::to_string(level), "value");
@@ -155,7 +134,7 @@ TEST_F(SettingsTest, TheSideFileIsAppliedBeforeAnythingElseAndKeepsEveryByte) {
         auto store = StoredSettings::Open(storePath);
         store->SetInt("coins_count", 3);
         store->SetFinalBusyWait(0);
-        WriteLock lock(storePath);
+        testing_support::WriteLock lock(storePath);
         store->SetString(key, value);
         store->SetFloat("volume", 0.25f);
         store->DeleteKey("coins_count");
@@ -164,7 +143,7 @@ TEST_F(SettingsTest, TheSideFileIsAppliedBeforeAnythingElseAndKeepsEveryByte) {
     }
     {
         // Still locked at the next start: the kept writes are read, not lost again.
-        WriteLock lock(storePath);
+        testing_support::WriteLock lock(storePath);
         auto store = StoredSettings::Open(storePath);
         EXPECT_EQ(store->GetString(key), value);
         EXPECT_FALSE(store->HasKey("coins_count"));
