@@ -61,6 +61,9 @@ GameSession::~GameSession() {
         }
         if (replayer) {
             replayer->Detach(*engine);
+        } else {
+            // The last level's records reach the collector now rather than at the next start.
+            game::TavKit::FlushAnalytics(EXIT_UPLOAD_SECONDS);
         }
         game::TavKit::reset();
     }

@@ -50,6 +50,10 @@ class GameSession {
     bool crashReports = false;
 };
 
+// How long a stopping game waits for the collector to take its last records (the window is
+// already closed by then).
+inline constexpr double EXIT_UPLOAD_SECONDS = 2.0;
+
 // Records kept in memory for a crash report stop growing here (hours of play).
 inline constexpr size_t CRASH_RECORD_LIMIT = size_t{8} << 20;
 

@@ -63,6 +63,11 @@ class TavKit {
     static void trackLevelExtraCompleted(const std::string& tag, int score);
     static void trackLevelExtraFailed(const std::string& tag, int score);
 
+    // Before the game stops: sends the analytics records still queued, waiting at most
+    // `seconds` of real time for the collector. Whatever is not accepted stays queued for the
+    // next start. Nothing is tried while the collector is failing.
+    static void FlushAnalytics(double seconds);
+
     // Ends the run's kit: every static state back to its start, so the next init starts
     // afresh (the app at its end, tests).
     static void reset();

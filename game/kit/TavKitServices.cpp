@@ -1,7 +1,11 @@
 // Where the kit's start-up and facade meet its advertising and analytics.
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/net/DataFiles.h"
+#include "engine/net/HttpClient.h"
 #include "game/kit/RemoteConfigManager.h"
 #include "game/kit/TavKit.h"
 #include "game/kit/TavKitBehaviour.h"
@@ -10,6 +14,7 @@
 #include "game/kit/ads/ImpressionLogManager.h"
 #include "game/kit/ads/RemoteConfigAdsEnvironment.h"
 #include "game/kit/analytics/AnalyticsEvent.h"
+#include "game/kit/analytics/AnalyticsSender.h"
 #include "game/kit/analytics/DesktopAnalytics.h"
 #include "game/kit/analytics/HttpCollectorTransport.h"
 #include "game/kit/analytics/KitAnalyticsSource.h"
@@ -78,6 +83,38 @@ void TavKit::StartAnalytics() {
                              runtimeInfo.idfv);
     }
     AnalyticsEvent::StartUp();
+}
+
+void TavKit::FlushAnalytics(double seconds) {
+#if defined(__EMSCRIPTEN__)
+    // The page never waits: its fetches finish only once the frame returns to the browser.
+    (void)seconds;
+#else
+    if (!instance || !engine::Engine::HasCurrent()) {
+        return;
+    }
+    auto sender = instance->GameObject()->GetComponent<AnalyticsSender>();
+    if (!sender || !sender->uploader || !sender->uploader->SendNowForExit()) {
+        return;
+    }
+    AnalyticsUploader& uploader = *sender->uploader;
+    engine::HttpClient& http = engine::HttpClient::Current();
+    const double gameNow = engine::Engine::Current().Clock().unscaledTime;
+    const int failed = uploader.FailedBatches();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    for (;;) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        uploader.Pump(gameNow + elapsed);
+        if (uploader.Drained() || uploader.Stopped() || uploader.FailedBatches() != failed ||
+            elapsed >= seconds) {
+            return;
+        }
+        // Waits on the transfers' sockets, so this is no busy loop.
+        http.Pump(std::min(0.05, seconds - elapsed));
+        http.DeliverCompletions();
+    }
+#endif
 }
 
 void TavKit::BeginAdvertisementLoading() {

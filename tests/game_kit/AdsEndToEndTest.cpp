@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/queue/DurableQueue.h"
 #include "engine_settings/SettingsTestSupport.h"
+#include "game/kit/analytics/DesktopAnalytics.h"
 #include "game_kit/ServerProcess.h"
 
 namespace {
@@ -62,6 +64,12 @@ TEST(AdsEndToEnd, AnInterstitialAfterTheSixthWinIsShownClosedAndReported) {
         << "the autoplay waits for the advertisement instead of tapping it";
     EXPECT_NE(printed.find("interstitial ad_interstitial_level_completed"), std::string::npos);
     EXPECT_NE(printed.find("ad shown ad_interstitial_level_completed"), std::string::npos);
+    // The game waited for the collector on its way out: the last level's records arrived too.
+    auto queue = engine::DurableQueue::Open(dir / "data" / game::ANALYTICS_QUEUE_FILE_NAME);
+    ASSERT_TRUE(queue);
+    EXPECT_TRUE(queue->Front(1).empty()) << "records were left for the next start";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "level_completed"), 6)
+        << "seven levels, one of them a bonus level";
 }
 
 #endif

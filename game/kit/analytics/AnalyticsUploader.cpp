@@ -105,6 +105,18 @@ void AnalyticsUploader::Pump(double now) {
                     });
 }
 
+bool AnalyticsUploader::SendNowForExit() {
+    if (stopped || retryDelay > 0.0 || !queue || !transport) {
+        return false;
+    }
+    nextAttemptAt = 0.0;
+    return true;
+}
+
+bool AnalyticsUploader::Drained() const {
+    return !inFlight && (!queue || queue->Front(1).empty());
+}
+
 void AnalyticsUploader::Finish(const std::vector<std::int64_t>& ids,
                                const CollectorTransport::Outcome& outcome, double sentAt) {
     inFlight = false;

@@ -42,6 +42,12 @@ class AnalyticsUploader {
     // Once per frame, with a clock in seconds.
     void Pump(double now);
 
+    // On the way out: the next Pump sends what is queued at once instead of after the idle
+    // pause. False when nothing should be tried (stopped, or backing off from a failure).
+    bool SendNowForExit();
+    // Everything queued was accepted and nothing is in flight.
+    bool Drained() const;
+
     bool InFlight() const { return inFlight; }
     // Nothing is sent this run (a bad address, or no acknowledgement from it).
     bool Stopped() const { return stopped; }
