@@ -20,4 +20,17 @@ inline void ClearDepth(float depth) {
 #endif
 }
 
+// Drops the compiler's built-in function library (some megabytes on Mesa) once every program
+// is linked; the driver rebuilds it if a shader is compiled later. Desktop OpenGL has the call
+// from 4.1 or with ARB_ES2_compatibility; WebGL treats it as a no-op.
+inline void ReleaseShaderCompiler() {
+#if defined(__EMSCRIPTEN__)
+    glReleaseShaderCompiler();
+#else
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) {
+        glReleaseShaderCompiler();
+    }
+#endif
+}
+
 }  // namespace engine::gl

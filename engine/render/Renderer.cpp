@@ -119,6 +119,7 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device) {
     if (!renderer->litProgram || !renderer->partProgram || !renderer->unlitProgram) {
         return nullptr;
     }
+    gl::ReleaseShaderCompiler();
     const std::uint8_t white[4] = {255, 255, 255, 255};
     renderer->whiteTexture = GpuTexture::FromPixels(device, 1, 1, white);
     renderer->dotTexture = GpuTexture::Create(device, SoftDot());
