@@ -77,6 +77,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                                   "play a session record (or a crash report's) back headless")
                        ->check(CLI::ExistingFile);
     replay->excludes(record)->excludes(view);
+    cli.add_option("--from-level", options.fromLevel,
+                   "--replay: begin at the record's N-th level start (a crash record begins at "
+                   "its first)")
+        ->check(CLI::Range(1, 1000000))
+        ->needs(replay);
     cli.footer(HELP_FOOTER);
     view->needs(out);
     out->needs(view);

@@ -45,6 +45,8 @@ struct Options {
     std::filesystem::path recordFile;
     // --replay: a session record (or a crash report carrying one) to play back headless.
     std::filesystem::path replayFile;
+    // --from-level N: the replay begins at the record's N-th level start (0: at its start).
+    int fromLevel = 0;
 };
 
 // The exit status of a command line the game cannot take.

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/DemoScenes.h"
+#include "app/LevelStarts.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
@@ -23,8 +24,11 @@
 #include "engine/settings/PendingWritesSystem.h"
 #include "game/GameComponents.h"
 #include "game/flow/services/TavKitApp.h"
+#include "game/flow/splash/SplashScreen.h"
+#include "game/kit/KitState.h"
 #include "game/kit/TavKit.h"
 #include "game/kit/analytics/KitClock.h"
+#include "game/levels/LevelManager.h"
 
 namespace app {
 
@@ -55,6 +59,8 @@ int ReportQuit(const engine::Engine& engine) {
 
 GameSession::~GameSession() {
     FinishRecording();
+    levelCreated.Reset();
+    splashHidden.Reset();
     if (engine) {
         if (recorder) {
             recorder->Detach(*engine);
@@ -91,8 +97,22 @@ void GameSession::StartRecording(const Options& options, bool headless, std::uin
     start.files = engine::replay::TakeDataFiles(dataDir);
     recordFile = options.recordFile;
     auto system = std::make_unique<engine::replay::SessionRecorder>(
-        start, recordFile.empty() ? CRASH_RECORD_LIMIT : engine::replay::MAX_RECORD_BYTES);
+        start, recordFile.empty() ? 0 : engine::replay::MAX_RECORD_BYTES);
     recorder = system.get();
+    if (options.crashReports) {
+        recorder->EnableLevelRecords(CRASH_RECORD_LIMIT);
+    }
+    // Every level made once the splash has gone is a level start a replay can begin at.
+    recorder->SetLevelStartSource([this](engine::replay::LevelStart& level) {
+        return splashGone && FillLevelStart(level, *settings, this->dataDir);
+    });
+    levelCreated = engine::Subscription<>(game::LevelManager::OnLevelCreated, [this] {
+        if (recorder) {
+            recorder->CutAtFrameEnd();
+        }
+    });
+    splashHidden =
+        engine::Subscription<>(game::SplashScreen::OnGameSceneLoad, [this] { splashGone = true; });
     // First of all systems: a frame's mark comes before anything the frame takes in.
     engine->AddSystem(std::move(system));
     // The content is read on a worker; the hash joins the record when it is ready. The page
@@ -136,7 +156,8 @@ void GameSession::FinishRecording() {
 }
 
 bool GameSession::Start(const Options& options, bool withAudioDevice,
-                        engine::replay::SessionReplayer* replayer) {
+                        engine::replay::SessionReplayer* replayer,
+                        const engine::replay::LevelStart* from) {
     RegisterAllContent();
     engine::Resources::SetReleasedCacheBytes(RELEASED_ASSET_BYTES);
     if (!options.contentDir.empty()) {
@@ -196,11 +217,19 @@ bool GameSession::Start(const Options& options, bool withAudioDevice,
     if (!options.scene.empty()) {
         return LoadDemoScene(options.scene);
     }
+    if (from) {
+        const std::string problem = game::PresetKitConfig(from->kitState);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "piecewise: --replay: %s\n", problem.c_str());
+            return false;
+        }
+    }
     // The publisher kit starts before the first scene loads.
     game::TavKitApp::init({options.configUrl, options.collectorUrl});
-    // The game opens on the splash scene, which loads the main scene.
+    // The game opens on the splash scene, which loads the main scene; a replay from a level
+    // start opens on the main scene.
     engine::SceneManager::SetBuildList({"Scenes/Splash", "Scenes/Main"});
-    if (!engine::SceneManager::LoadScene(0)) {
+    if (!engine::SceneManager::LoadScene(from ? 1 : 0)) {
         std::fprintf(stderr, "piecewise: cannot load the splash scene from %s\n",
                      engine::Resources::Root().string().c_str());
         return false;

@@ -5,6 +5,8 @@
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/replay/SessionRecord.h"
 #include "engine/settings/StoredSettings.h"
 
 namespace engine::replay {
@@ -27,8 +29,13 @@ class GameSession {
     // The session is recorded (see engine/replay) with --record, and always in the game
     // itself (crash reports on), where a crash or a quit on broken content leaves the record
     // beside its report. With a replayer the record's outside world stands in for the real one.
+    //
+    // With a level start (a replay from it) the game boots straight into the main scene, with
+    // the kit using the configuration that was in use there; the caller steps it until
+    // IsAtLevelStart and then restores the rest (RestoreLevelStart).
     bool Start(const Options& options, bool withAudioDevice,
-               engine::replay::SessionReplayer* replayer = nullptr);
+               engine::replay::SessionReplayer* replayer = nullptr,
+               const engine::replay::LevelStart* from = nullptr);
 
     // Ends the game: the record is finished, then the engine goes, then the content it
     // cached, then the store.
@@ -48,6 +55,9 @@ class GameSession {
     std::filesystem::path dataDir;
     std::filesystem::path recordFile;
     bool crashReports = false;
+    bool splashGone = false;
+    engine::Subscription<> levelCreated;
+    engine::Subscription<> splashHidden;
 };
 
 // How long a stopping game waits for the collector to take its last records (the window is
@@ -55,7 +65,9 @@ class GameSession {
 inline constexpr double EXIT_UPLOAD_SECONDS = 2.0;
 
 // Records kept in memory for a crash report stop growing here (hours of play).
-inline constexpr size_t CRASH_RECORD_LIMIT = size_t{8} << 20;
+// Each of the two level records kept for a crash report (see SessionRecorder) stops growing
+// here: a level longer than hours.
+inline constexpr size_t CRASH_RECORD_LIMIT = size_t{4} << 20;
 
 // The exit status of a game whose engine was asked to quit (broken content), with its
 // message printed; 0 when nothing asked.

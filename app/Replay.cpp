@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/LevelStarts.h"
 #include "app/Trace.h"
 #include "engine/assets/Resources.h"
 #include "engine/graphics/Screen.h"
@@ -24,6 +26,10 @@
 namespace app {
 
 namespace {
+
+// A replay from a level start boots into it on fixed steps, within this many frames.
+constexpr float BOOT_STEP = 1.0f / 60.0f;
+constexpr int BOOT_FRAME_LIMIT = 60 * 60;
 
 int Fail(const Options& options, const std::string& why) {
     std::fprintf(stderr, "piecewise: --replay %s: %s\n", options.replayFile.string().c_str(),
@@ -53,9 +59,11 @@ class ScratchFolder {
     std::filesystem::path path;
 };
 
-// The data folder as the record began: its stored settings and the kit's files.
+// The data folder as the record began (or at its level start): the stored settings and the
+// kit's files.
 bool PrepareDataFolder(const std::filesystem::path& folder,
-                       const engine::replay::SessionStart& start, std::string& error) {
+                       const engine::replay::SettingsSnapshot& settings,
+                       const std::vector<engine::replay::DataFile>& files, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm"}) {
@@ -64,13 +72,13 @@ bool PrepareDataFolder(const std::filesystem::path& folder,
     {
         auto store = engine::StoredSettings::Open(folder / engine::SETTINGS_FILE_NAME);
         store->DeleteAll();
-        engine::replay::PutSettings(*store, start.settings);
+        engine::replay::PutSettings(*store, settings);
         if (store->IsInMemory()) {
             error = "cannot write the stored settings into " + folder.string();
             return false;
         }
     }
-    for (const auto& file : start.files) {
+    for (const auto& file : files) {
         if (!engine::WriteTextFileAtomically(folder / file.name, file.bytes, &error)) {
             return false;
         }
@@ -123,23 +131,47 @@ int RunReplay(const Options& options, std::FILE* out) {
                      start.gameVersion.c_str(), PW_VERSION);
     }
 
+    // A cut record (a crash report's) begins at its first level start.
+    const auto& starts = read.record->levelStarts;
+    const int fromLevel = options.fromLevel > 0 ? options.fromLevel : start.cut ? 1 : 0;
+    if (fromLevel > static_cast<int>(starts.size())) {
+        return Fail(options, "--from-level " + std::to_string(fromLevel) + ": the record has " +
+                                 std::to_string(starts.size()) + " level starts");
+    }
+    const engine::replay::LevelStart* from =
+        fromLevel > 0 ? &starts[static_cast<size_t>(fromLevel - 1)] : nullptr;
+
     ScratchFolder scratch;
     Options session = options;
     session.dataDir = options.dataDir.empty() ? scratch.path : options.dataDir;
     if (session.dataDir.empty()) {
         return Fail(options, "cannot make a folder for the replay's data");
     }
-    if (!PrepareDataFolder(session.dataDir, start, error)) {
+    if (!PrepareDataFolder(session.dataDir, from ? from->settings : start.settings,
+                           from ? from->files : start.files, error)) {
         return Fail(options, error);
     }
     session.seed = start.seed;
     session.configUrl = start.configUrl;
     session.collectorUrl = start.collectorUrl;
+    if (from) {
+        // The services were asked before the level start; the kit uses what it had then.
+        session.configUrl = std::string();
+        session.collectorUrl = std::string();
+    }
     session.crashReports = false;
     session.recordFile.clear();
-    engine::Screen::SetSize(start.width, start.height);
-    if (start.dpi > 0.0f) {
-        engine::Screen::SetDpi(start.dpi);
+    const engine::replay::ScreenChange screen =
+        from && from->screen.width > 0
+            ? from->screen
+            : engine::replay::ScreenChange{start.width, start.height, start.dpi};
+    engine::Screen::SetSize(screen.width, screen.height);
+    if (screen.dpi > 0.0f) {
+        engine::Screen::SetDpi(screen.dpi);
+    }
+    std::optional<engine::replay::LevelStart> fromCopy;
+    if (from) {
+        fromCopy = *from;
     }
     engine::replay::SessionReplayer replayer(std::move(*read.record));
     const engine::replay::SessionRecord& record = replayer.Record();
@@ -150,10 +182,37 @@ int RunReplay(const Options& options, std::FILE* out) {
         engine::Resources::SetKeepDecodedPixels(false);
     }
     // No device: no sound, no controller (the picture is all a window adds).
-    if (!game.Start(session, false, &replayer)) {
+    if (fromCopy) {
+        replayer.SetBooting(true);
+        replayer.IgnoreHttp();
+    }
+    if (!game.Start(session, false, &replayer, fromCopy ? &*fromCopy : nullptr)) {
         return 1;
     }
     engine::Engine& engine = game.Engine();
+    if (fromCopy) {
+        // Straight into the level: the main scene makes it, the kit starts on the
+        // configuration in use there; then the rest is as it was.
+        int boot = 0;
+        for (; boot < BOOT_FRAME_LIMIT && !IsAtLevelStart() && !engine.QuitRequested(); ++boot) {
+            engine.Step(BOOT_STEP);
+        }
+        if (engine.QuitRequested()) {
+            return ReportQuit(engine);
+        }
+        if (!IsAtLevelStart()) {
+            return Fail(options, "the game did not reach the level start");
+        }
+        const std::string problem = RestoreLevelStart(engine, *fromCopy);
+        if (!problem.empty()) {
+            return Fail(options, problem);
+        }
+        replayer.SetBooting(false);
+        replayer.StartAt(fromCopy->frameIndex);
+        std::fprintf(out, "replay: from level start %d of %zu: level %d, frame %lld, %.2f s\n",
+                     fromLevel, record.levelStarts.size(), fromCopy->level,
+                     static_cast<long long>(fromCopy->sessionFrame), fromCopy->time);
+    }
     std::unique_ptr<engine::GameWindow> window;
     if (!options.headless) {
         engine::WindowOptions windowOptions;
@@ -169,6 +228,9 @@ int RunReplay(const Options& options, std::FILE* out) {
     std::unique_ptr<Trace> trace;
     if (options.trace) {
         trace = std::make_unique<Trace>(engine, out);
+        if (fromCopy) {
+            trace->BeginAtLevelStart();
+        }
     }
     float step = 0.0f;
     auto next = std::chrono::steady_clock::now();

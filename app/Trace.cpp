@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/haptics/Haptics.h"
 #include "game/flow/GameManager.h"
@@ -86,9 +87,40 @@ Trace::Trace(engine::Engine& engine, std::FILE* out) : engine(engine), out(out) 
 Trace::~Trace() = default;
 
 void Trace::Line(const std::string& what, const std::string& details) {
+    if (!out) {
+        return;
+    }
     std::fprintf(out, "trace %.2f %s%s%s\n", engine.Clock().time, what.c_str(),
                  details.empty() ? "" : " ", details.c_str());
     std::fflush(out);
+}
+
+void Trace::BeginAtLevelStart() {
+    kitStarted = game::TavKitController::IsInitialized();
+    if (auto progress = engine.FindObjectOfType<game::ProgressManager>()) {
+        levelNumber = progress->LastCompletedLevel() + 1;
+    }
+    const auto manager = engine.FindObjectOfType<game::WindowManager>();
+    for (auto& seen : windows) {
+        seen.announced = true;
+    }
+    if (manager) {
+        for (const auto& window : manager->ActiveWindows()) {
+            if (window) {
+                windows.push_back(
+                    {window, std::string(game::WindowTypeName(window->WindowType())), true, false});
+            }
+        }
+    }
+    // What the bars are now is not news.
+    std::FILE* quiet = std::exchange(out, nullptr);
+    PollBars(manager);
+    out = quiet;
+    if (auto* system = engine.GetSystem<engine::HapticsSystem>()) {
+        if (auto* recorder = dynamic_cast<engine::RecordingHaptics*>(&system->Device())) {
+            hapticsSeen = recorder->Count();
+        }
+    }
 }
 
 void Trace::AfterFrame() {

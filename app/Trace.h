@@ -31,6 +31,9 @@ class Trace {
 
     // Call after every frame.
     void AfterFrame();
+    // A replay from a level start: what is already there (the kit started, the level, the
+    // open windows and bars, the haptics played while booting) was so before the trace began.
+    void BeginAtLevelStart();
 
   private:
     void Line(const std::string& what, const std::string& details = "");

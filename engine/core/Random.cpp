@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <random>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -33,6 +34,22 @@ float Random::Range(float min, float max) {
 
 float Random::Value() {
     return Range(0.0f, 1.0f);
+}
+
+std::string Random::SaveState() {
+    std::ostringstream out;
+    out << Generator();
+    return out.str();
+}
+
+bool Random::RestoreState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937 restored;
+    if (!(in >> restored)) {
+        return false;
+    }
+    Generator() = restored;
+    return true;
 }
 
 }  // namespace engine

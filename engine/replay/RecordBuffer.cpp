@@ -18,6 +18,13 @@ RecordBuffer::RecordBuffer(std::size_t limit)
     }
 }
 
+void RecordBuffer::Reset() {
+    published.store(0, std::memory_order_release);
+    size = 0;
+    crc = 0;
+    full = false;
+}
+
 bool RecordBuffer::Append(std::string_view bytes) {
     if (full) {
         return false;

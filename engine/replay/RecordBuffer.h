@@ -22,6 +22,9 @@ class RecordBuffer {
     RecordBuffer(const RecordBuffer&) = delete;
     RecordBuffer& operator=(const RecordBuffer&) = delete;
 
+    // Empties the buffer, keeping its blocks. Not while a signal handler may write this
+    // buffer: hand the handler another one first.
+    void Reset();
     // False once the limit was reached: nothing more is kept.
     bool Append(std::string_view bytes);
     bool Full() const { return full; }

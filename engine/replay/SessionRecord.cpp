@@ -22,6 +22,7 @@ enum class EventKind : std::uint8_t {
 // Limits on what a record holds, so a damaged one cannot ask for more than it could carry.
 constexpr std::size_t MAX_SETTINGS = 1u << 20;
 constexpr std::size_t MAX_FILES = 64;
+constexpr std::size_t MAX_LEVEL_STARTS = 1u << 20;
 
 void Byte(std::string& out, std::uint8_t value) {
     out += static_cast<char>(value);
@@ -83,6 +84,14 @@ void Settings(std::string& out, const SettingsSnapshot& settings) {
                 Text(out, entry.value.stringValue);
                 break;
         }
+    }
+}
+
+void Files(std::string& out, const std::vector<DataFile>& files) {
+    Count(out, files.size());
+    for (const auto& file : files) {
+        Text(out, file.name);
+        Text(out, file.bytes);
     }
 }
 
@@ -198,6 +207,45 @@ SettingsSnapshot ReadSettings(Reader& in) {
     return settings;
 }
 
+std::vector<DataFile> ReadFiles(Reader& in) {
+    std::vector<DataFile> files(in.CountOf(2, MAX_FILES, "files"));
+    for (auto& file : files) {
+        file.name = in.Text();
+        file.bytes = in.Text();
+        if (file.name.empty() || file.name.find('/') != std::string::npos || file.name == "." ||
+            file.name == "..") {
+            throw std::runtime_error("a data file has no plain name");
+        }
+    }
+    return files;
+}
+
+LevelStart ReadLevelStart(Reader& in) {
+    LevelStart start;
+    start.level = static_cast<std::int32_t>(in.U32());
+    start.sessionFrame = static_cast<std::int64_t>(in.U64());
+    start.time = in.F64();
+    start.unscaledTime = in.F64();
+    start.timeScale = in.F32();
+    start.screen.width = static_cast<std::int32_t>(in.U32());
+    start.screen.height = static_cast<std::int32_t>(in.U32());
+    start.screen.dpi = in.F32();
+    if (start.screen.width < 0 || start.screen.height < 0 || start.screen.width > 65536 ||
+        start.screen.height > 65536) {
+        throw std::runtime_error("a level start's screen size is out of range");
+    }
+    if (start.level < 1 || start.sessionFrame < 0 || !(start.time >= 0.0) ||
+        !(start.unscaledTime >= 0.0) || !(start.timeScale >= 0.0f && start.timeScale <= 100.0f)) {
+        throw std::runtime_error("a level start is out of range");
+    }
+    start.randomState = in.Text();
+    start.settings = ReadSettings(in);
+    start.files = ReadFiles(in);
+    start.kitState = in.Text();
+    start.flowState = in.Text();
+    return start;
+}
+
 SessionStart ReadStart(Reader& in) {
     SessionStart start;
     start.gameVersion = in.Text();
@@ -210,15 +258,8 @@ SessionStart ReadStart(Reader& in) {
     start.configUrl = in.OptionalText();
     start.collectorUrl = in.OptionalText();
     start.settings = ReadSettings(in);
-    start.files.resize(in.CountOf(2, MAX_FILES, "files"));
-    for (auto& file : start.files) {
-        file.name = in.Text();
-        file.bytes = in.Text();
-        if (file.name.empty() || file.name.find('/') != std::string::npos || file.name == "." ||
-            file.name == "..") {
-            throw std::runtime_error("a data file has no plain name");
-        }
-    }
+    start.files = ReadFiles(in);
+    start.cut = in.Flag();
     return start;
 }
 
@@ -283,11 +324,25 @@ void AppendStart(std::string& out, const SessionStart& start) {
     OptionalText(out, start.configUrl);
     OptionalText(out, start.collectorUrl);
     Settings(out, start.settings);
-    Count(out, start.files.size());
-    for (const auto& file : start.files) {
-        Text(out, file.name);
-        Text(out, file.bytes);
-    }
+    Files(out, start.files);
+    Byte(out, start.cut ? 1 : 0);
+}
+
+void AppendLevelStart(std::string& out, const LevelStart& start) {
+    Byte(out, static_cast<std::uint8_t>(Tag::LevelStart));
+    U32(out, static_cast<std::uint32_t>(start.level));
+    U64(out, static_cast<std::uint64_t>(start.sessionFrame));
+    F64(out, start.time);
+    F64(out, start.unscaledTime);
+    F32(out, start.timeScale);
+    U32(out, static_cast<std::uint32_t>(start.screen.width));
+    U32(out, static_cast<std::uint32_t>(start.screen.height));
+    F32(out, start.screen.dpi);
+    Text(out, start.randomState);
+    Settings(out, start.settings);
+    Files(out, start.files);
+    Text(out, start.kitState);
+    Text(out, start.flowState);
 }
 
 void AppendFrame(std::string& out, float step, bool sameStep) {
@@ -395,11 +450,23 @@ std::string WriteRecord(const SessionRecord& record) {
     };
     items(record.beforeFirstFrame);
     float previous = -1.0f;
-    for (const auto& frame : record.frames) {
+    size_t nextStart = 0;
+    auto startsAt = [&](size_t frame) {
+        for (; nextStart < record.levelStarts.size() &&
+               record.levelStarts[nextStart].frameIndex <= frame;
+             ++nextStart) {
+            AppendLevelStart(out, record.levelStarts[nextStart]);
+            previous = -1.0f;  // a replay from here needs the step itself
+        }
+    };
+    for (size_t i = 0; i < record.frames.size(); ++i) {
+        startsAt(i);
+        const auto& frame = record.frames[i];
         AppendFrame(out, frame.step, frame.step == previous);
         previous = frame.step;
         items(frame.items);
     }
+    startsAt(SIZE_MAX);
     if (record.endSettings) {
         AppendEnd(out, *record.endSettings);
     } else {
@@ -461,8 +528,14 @@ ReadResult ReadRecord(std::string_view bytes) {
                     }
                     [[fallthrough]];
                 case Tag::SameFrame:
-                    if (static_cast<Tag>(tag) == Tag::SameFrame && record.frames.empty()) {
+                    if (static_cast<Tag>(tag) == Tag::SameFrame &&
+                        (record.frames.empty() ||
+                         (!record.levelStarts.empty() &&
+                          record.levelStarts.back().frameIndex == record.frames.size()))) {
                         throw std::runtime_error("the first frame has no step");
+                    }
+                    if (record.start.cut && record.levelStarts.empty()) {
+                        throw std::runtime_error("it was cut but has no level start");
                     }
                     record.frames.push_back({step, {}});
                     items = &record.frames.back().items;
@@ -504,6 +577,13 @@ ReadResult ReadRecord(std::string_view bytes) {
                     items->emplace_back(std::move(answer));
                     break;
                 }
+                case Tag::LevelStart:
+                    if (record.levelStarts.size() >= MAX_LEVEL_STARTS) {
+                        throw std::runtime_error("too many level starts");
+                    }
+                    record.levelStarts.push_back(ReadLevelStart(in));
+                    record.levelStarts.back().frameIndex = record.frames.size();
+                    break;
                 case Tag::ContentHash:
                     if (record.contentHash) {
                         throw std::runtime_error("it has two content hashes");
@@ -524,6 +604,9 @@ ReadResult ReadRecord(std::string_view bytes) {
         }
         if (!ended) {
             throw std::runtime_error("it has no end");
+        }
+        if (record.start.cut && record.levelStarts.empty()) {
+            throw std::runtime_error("it was cut but has no level start");
         }
     } catch (const std::exception& error) {
         result.error = std::string("the record is damaged: ") + error.what();

@@ -22,8 +22,14 @@ namespace engine::replay {
 // reader that does not know a kind says so rather than guessing). The first item is the
 // start; the last is the end (normal, with the settings at the end) or a stop (the game
 // crashed or quit on broken content, with why).
+//
+// Between frames a record may hold level starts: everything a replay needs to begin at that
+// level instead of at the session's start. A record that was cut (the game keeps only the
+// level in play for its crash reports) has no frames before its first level start.
+//
+// Version 2 added the level starts and the cut flag; version 1 records are refused.
 inline constexpr char MAGIC[8] = {'P', 'W', 'R', 'E', 'P', 'L', 'A', 'Y'};
-inline constexpr std::uint32_t FORMAT_VERSION = 1;
+inline constexpr std::uint32_t FORMAT_VERSION = 2;
 // No record is larger (the reader refuses more; the recorders stop before).
 inline constexpr std::size_t MAX_RECORD_BYTES = std::size_t{256} << 20;
 
@@ -36,6 +42,7 @@ enum class Tag : std::uint8_t {
     Http = 'H',
     Answer = 'D',
     ContentHash = 'K',
+    LevelStart = 'L',
     End = 'E',
     Stop = 'X',
 };
@@ -78,12 +85,35 @@ struct SessionStart {
     std::optional<std::string> collectorUrl;
     SettingsSnapshot settings;
     std::vector<DataFile> files;
+    // The frames before the first level start were let go: a replay begins there.
+    bool cut = false;
 };
 
 struct ScreenChange {
     std::int32_t width = 0;
     std::int32_t height = 0;
     float dpi = 0.0f;
+};
+
+// A level about to be played, taken at the end of the frame in which it was made: the replay
+// from it boots straight into the main scene with this state and plays the frames after it.
+struct LevelStart {
+    std::int32_t level = 0;  // its number (the last completed level + 1)
+    // The frames of the session before it (the engine's frame count).
+    std::int64_t sessionFrame = 0;
+    // The engine's clock at the end of that frame.
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    float timeScale = 1.0f;
+    ScreenChange screen;
+    std::string randomState;
+    SettingsSnapshot settings;
+    std::vector<DataFile> files;
+    // The kit's in-memory state and the game's flow state, each as its own text.
+    std::string kitState;
+    std::string flowState;
+    // Set by the reader: where in the record's frames the replay from it begins.
+    std::size_t frameIndex = 0;
 };
 
 // A request is known by its method and address without the query (a cache buster changes
@@ -113,6 +143,7 @@ struct SessionRecord {
     // What came in before the first frame (the kit's start asks the device).
     std::vector<FrameItem> beforeFirstFrame;
     std::vector<RecordedFrame> frames;
+    std::vector<LevelStart> levelStarts;
     // A normal end has the settings as they were at the end; a stop says why it stopped.
     std::optional<SettingsSnapshot> endSettings;
     std::string stopReason;
@@ -128,13 +159,15 @@ void AppendScreen(std::string& out, const ScreenChange& screen);
 void AppendHttp(std::string& out, const HttpAnswer& answer);
 void AppendAnswer(std::string& out, const OutsideAnswer& answer);
 void AppendContentHash(std::string& out, std::uint64_t hash);
+void AppendLevelStart(std::string& out, const LevelStart& start);
 void AppendEnd(std::string& out, const SettingsSnapshot& settings);
 void AppendStop(std::string& out, std::string_view reason);
 // The CRC-32 that closes a record, of the bytes before it.
 void AppendChecksum(std::string& out, std::uint32_t crc);
 std::uint32_t Crc32(std::uint32_t crc, const void* bytes, std::size_t size);
 
-// A complete record in bytes (the tests build records with it).
+// A complete record in bytes (the tests build records with it). Level starts go before the
+// frame at their frameIndex.
 std::string WriteRecord(const SessionRecord& record);
 
 // ---- reading: a record is outside input

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
 
+#include "engine/core/Random.h"
 #include "engine/graphics/Screen.h"
 #include "engine/net/CrashReports.h"
 
@@ -61,22 +63,52 @@ std::string RequestTarget(const HttpRequest& request) {
     return request.method + " " + request.url.substr(0, query);
 }
 
-SessionRecorder::SessionRecorder(const SessionStart& start, std::size_t limit) : buffer(limit) {
-    AppendHeader(scratch);
-    AppendStart(scratch, start);
+SessionRecorder::SessionRecorder(const SessionStart& start, std::size_t limit) {
+    if (limit > 0) {
+        whole = std::make_unique<RecordBuffer>(limit);
+    }
+    AppendHeader(startBytes);
+    AppendStart(startBytes, start);
+    SessionStart cut = start;
+    cut.cut = true;
+    AppendHeader(cutHead);
+    AppendStart(cutHead, cut);
     lastScreen = {start.width, start.height, start.dpi};
-    Keep();
-}
-
-SessionRecorder::~SessionRecorder() {
-    const RecordBuffer* self = &buffer;
-    if (crashRecord.compare_exchange_strong(self, nullptr)) {
-        SetCrashAttachment(nullptr);
+    if (whole) {
+        whole->Append(startBytes);
     }
 }
 
+SessionRecorder::~SessionRecorder() {
+    for (const RecordBuffer* mine : {whole.get(), levels[0].get(), levels[1].get()}) {
+        const RecordBuffer* self = mine;
+        if (mine && crashRecord.compare_exchange_strong(self, nullptr)) {
+            SetCrashAttachment(nullptr);
+        }
+    }
+}
+
+void SessionRecorder::EnableLevelRecords(std::size_t limit) {
+    if (levels[0] || frames > 0) {
+        return;
+    }
+    levels[0] = std::make_unique<RecordBuffer>(limit);
+    levels[1] = std::make_unique<RecordBuffer>(limit);
+    levels[0]->Append(startBytes);
+    levels[0]->Append(hashItem);
+    levels[0]->Append(beforeFirstFrame);
+    active[0] = true;
+    crash = 0;
+    newest = 0;
+}
+
+const RecordBuffer& SessionRecorder::Whole() const {
+    return whole ? *whole : *levels[crash];
+}
+
 void SessionRecorder::InstallAsCrashRecord() {
-    crashRecord.store(&buffer);
+    crashInstalled = true;
+    crashRecord.store(levels[crash] ? levels[crash].get() : whole.get());
     SetCrashAttachment(&WriteSignalRecord);
 }
 
@@ -117,14 +149,70 @@ void SessionRecorder::SetContentHash(std::future<std::uint64_t> hash) {
 
 void SessionRecorder::JoinContentHash() {
     if (contentHash.valid()) {
-        AppendContentHash(scratch, contentHash.get());
-        Keep();
+        AppendContentHash(hashItem, contentHash.get());
+        scratch += hashItem;
+        // Not one of the answers before the first frame, which a cut record repeats.
+        Keep(false);
     }
 }
 
-void SessionRecorder::Keep() {
-    buffer.Append(scratch);
+void SessionRecorder::Keep(bool beforeFirst) {
+    if (whole) {
+        whole->Append(scratch);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (active[i]) {
+            levels[i]->Append(scratch);
+        }
+    }
+    if (frames == 0 && beforeFirst) {
+        beforeFirstFrame += scratch;
+    }
     scratch.clear();
+}
+
+void SessionRecorder::FrameEnd() {
+    if (std::exchange(cutPending, false)) {
+        Cut();
+    }
+}
+
+void SessionRecorder::Cut() {
+    LevelStart start;
+    if (!levelSource || !levelSource(start)) {
+        return;
+    }
+    const TimeState& clock = Engine::Current().Clock();
+    start.sessionFrame = frames;
+    start.time = clock.time;
+    start.unscaledTime = clock.unscaledTime;
+    start.timeScale = clock.timeScale;
+    start.screen = lastScreen;
+    start.randomState = Random::SaveState();
+    std::string item;
+    AppendLevelStart(item, start);
+    scratch += item;
+    Keep();
+    ++levelStarts;
+    // A replay from here needs the next frame's step in full.
+    lastStep = -1.0f;
+    if (!levels[0]) {
+        return;
+    }
+    // The one that began at the last level start now holds the level before this one and
+    // this one's start: a crash leaves it. The other begins again here.
+    crash = newest;
+    const int fresh = 1 - newest;
+    newest = fresh;
+    if (crashInstalled) {
+        crashRecord.store(levels[crash].get());
+    }
+    levels[fresh]->Reset();
+    levels[fresh]->Append(cutHead);
+    levels[fresh]->Append(hashItem);
+    levels[fresh]->Append(beforeFirstFrame);
+    levels[fresh]->Append(item);
+    active[fresh] = true;
 }
 
 void SessionRecorder::FrameBegin() {
@@ -140,7 +228,9 @@ void SessionRecorder::FrameBegin() {
     }
     if (contentHash.valid() &&
         contentHash.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        const size_t at = scratch.size();
         AppendContentHash(scratch, contentHash.get());
+        hashItem = scratch.substr(at);
     }
     Keep();
 }
@@ -182,25 +272,35 @@ std::string SessionRecorder::Answer(std::string_view question,
     return answer;
 }
 
-std::string SessionRecorder::Finish(const SettingsSnapshot& endSettings) const {
-    if (buffer.Full()) {
-        return Stopped("the record reached its size limit");
-    }
+std::string SessionRecorder::Close(const RecordBuffer& buffer, std::string_view last) {
     std::string bytes = buffer.Copy();
-    std::string end;
-    AppendEnd(end, endSettings);
-    bytes += end;
-    AppendChecksum(bytes, Crc32(buffer.Crc(), end.data(), end.size()));
+    bytes += last;
+    AppendChecksum(bytes, Crc32(buffer.Crc(), last.data(), last.size()));
     return bytes;
 }
 
+std::string SessionRecorder::Finish(const SettingsSnapshot& endSettings) const {
+    if (Whole().Full()) {
+        return Stopped("the record reached its size limit");
+    }
+    std::string end;
+    AppendEnd(end, endSettings);
+    return Close(Whole(), end);
+}
+
 std::string SessionRecorder::Stopped(std::string_view reason) const {
-    std::string bytes = buffer.Copy();
     std::string stop;
     AppendStop(stop, reason);
-    bytes += stop;
-    AppendChecksum(bytes, Crc32(buffer.Crc(), stop.data(), stop.size()));
-    return bytes;
+    return Close(Whole(), stop);
+}
+
+std::string SessionRecorder::LevelRecord(std::string_view reason) const {
+    if (!levels[0]) {
+        return Stopped(reason);
+    }
+    std::string stop;
+    AppendStop(stop, reason);
+    return Close(*levels[crash], stop);
 }
 
 }  // namespace engine::replay

@@ -1,5 +1,7 @@
 #include "engine/replay/SessionReplayer.h"
 
+#include <algorithm>
+
 #include "engine/core/CallbackGuard.h"
 #include "engine/graphics/Screen.h"
 #include "engine/replay/SessionRecorder.h"
@@ -65,7 +67,7 @@ void SessionReplayer::CheckGroupTaken() {
     if (!inputTaken && CountOf<InputEvent>(*group) > 0) {
         Diverged("the game took none of the frame's input");
     }
-    if (!httpDelivered && CountOf<HttpAnswer>(*group) > 0) {
+    if (!httpDelivered && !ignoreHttp && CountOf<HttpAnswer>(*group) > 0) {
         Diverged("the game took none of the frame's HTTP answers");
     }
     if (answerCursor < group->size() &&
@@ -73,6 +75,12 @@ void SessionReplayer::CheckGroupTaken() {
             group->begin() + static_cast<long>(answerCursor), group->end())) > 0) {
         Diverged("the game did not ask what the record answers");
     }
+}
+
+void SessionReplayer::StartAt(std::size_t index) {
+    static const std::vector<FrameItem> NONE;
+    group = &NONE;
+    next = static_cast<std::int64_t>(std::min(index, record.frames.size()));
 }
 
 bool SessionReplayer::NextFrame(float& step) {
@@ -99,7 +107,7 @@ bool SessionReplayer::NextFrame(float& step) {
 void SessionReplayer::BeforeApply(InputQueue& queue, size_t fresh) {
     // What a window took in meanwhile is not the record's.
     queue.DropNewest(fresh);
-    if (inputTaken) {
+    if (inputTaken || booting) {
         return;
     }
     inputTaken = true;
@@ -112,6 +120,9 @@ void SessionReplayer::BeforeApply(InputQueue& queue, size_t fresh) {
 
 bool SessionReplayer::Take(std::uint64_t id, const HttpRequest& request,
                            HttpCompletion& completion) {
+    if (ignoreHttp) {
+        return true;  // taken, and never answered
+    }
     std::string target = RequestTarget(request);
     Key key{target, sentTo[target]++};
     keyOfTicket[id] = key;
@@ -127,7 +138,7 @@ void SessionReplayer::Cancelled(std::uint64_t id) {
 }
 
 void SessionReplayer::Deliver() {
-    if (httpDelivered) {
+    if (httpDelivered || ignoreHttp) {
         return;
     }
     httpDelivered = true;
@@ -156,6 +167,15 @@ void SessionReplayer::Deliver() {
 
 std::string SessionReplayer::Answer(std::string_view question,
                                     const std::function<std::string()>&) {
+    if (booting) {
+        for (const auto& item : record.beforeFirstFrame) {
+            const auto* answer = std::get_if<OutsideAnswer>(&item);
+            if (answer && answer->question == question) {
+                return answer->answer;
+            }
+        }
+        return {};
+    }
     for (; answerCursor < group->size(); ++answerCursor) {
         if (const auto* answer = std::get_if<OutsideAnswer>(&(*group)[answerCursor])) {
             ++answerCursor;

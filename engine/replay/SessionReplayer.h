@@ -27,6 +27,15 @@ class SessionReplayer : public InputTap, public HttpTap, public OutsideAnswers {
     ~SessionReplayer() override;
 
     const SessionRecord& Record() const { return record; }
+
+    // A replay from a level start. While it boots into the level the game's own input is
+    // dropped and the device's questions are answered from what the session began with. Its
+    // HTTP requests are never answered, and the record's answers are not played: the kit's
+    // services were asked before the level start.
+    void SetBooting(bool value) { booting = value; }
+    void IgnoreHttp() { ignoreHttp = true; }
+    // The next frame played is the record's frame `index`.
+    void StartAt(std::size_t index);
     void Attach(Engine& engine);
     void Detach(Engine& engine);
 
@@ -64,6 +73,8 @@ class SessionReplayer : public InputTap, public HttpTap, public OutsideAnswers {
     std::map<std::string, std::uint32_t> sentTo;
     std::string divergence;
     ScreenChange screen;
+    bool booting = false;
+    bool ignoreHttp = false;
 };
 
 }  // namespace engine::replay

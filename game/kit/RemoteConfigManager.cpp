@@ -87,11 +87,17 @@ bool RemoteConfigManager::Take(const std::string& text, const char* exceptionEve
     }
     config = std::move(*parsed);
     config.init(engine::DeviceInfo::LanguageCode());
+    configText = text;
     return true;
 }
 
 void RemoteConfigManager::initLocal(const std::string& appKey, const std::string& version) {
     shouldInitLocal = false;
+    if (!presetText.empty() && Take(presetText, "rcm_initLocal_exception")) {
+        engine::StoredSettings::Current().SetInt(DEBUG_FLAG_KEY, config.runtime.debug);
+        TavKit::debugLogging = config.runtime.debug == 1;
+        return;
+    }
     const std::string key = CacheKey(appKey, version);
     const auto file = CacheFile(appKey, version);
     std::optional<std::string> text;
@@ -207,6 +213,8 @@ void RemoteConfigManager::Reset() {
     initialized = false;
     shouldInitLocal = true;
     config = {};
+    configText.clear();
+    presetText.clear();
 }
 
 }  // namespace game

@@ -20,6 +20,12 @@ class RemoteConfigManager {
     static inline bool initialized = false;
     static inline bool shouldInitLocal = true;
     static inline RemoteConfig config;
+    // The text `config` was read from (cached, shipped or served): a session record's level
+    // start keeps it.
+    static inline std::string configText;
+    // When set, the local load takes this text instead of the cache or the shipped copy (a
+    // replay from a level's start uses the configuration that was in use there).
+    static inline std::string presetText;
 
     static std::string CacheKey(const std::string& appKey, const std::string& version);
     // Empty when there is no data folder: nothing is cached then.

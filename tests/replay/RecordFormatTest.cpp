@@ -46,6 +46,20 @@ SessionRecord Sample() {
     result.body = "{}";
     second.items.push_back(HttpAnswer{"GET http://127.0.0.1:1/config/pcwpzle", 0, result});
     record.frames.push_back(second);
+    LevelStart level;
+    level.level = 4;
+    level.sessionFrame = 2;
+    level.time = 12.5;
+    level.unscaledTime = 12.75;
+    level.screen = {600, 1000, 96.0f};
+    level.randomState = "1 2 3";
+    level.settings = {{"last_completed_level", {StoredValue::Type::Int, 3, 0.0f, ""}}};
+    level.files = {{"tavkit.json", "{}"}};
+    level.kitState = "{\"config\":\"\"}";
+    level.flowState = "{}";
+    level.frameIndex = 2;
+    record.levelStarts.push_back(level);
+    record.frames.push_back({0.031f, {}});
     record.frames.push_back({0.031f, {}});
     record.endSettings = SettingsSnapshot{{"coins", {StoredValue::Type::Int, 45, 0.0f, ""}}};
     return record;
@@ -73,7 +87,18 @@ TEST(RecordFormatTest, WhatIsWrittenIsReadBack) {
     EXPECT_EQ(record.start.files[0].bytes, sample.start.files[0].bytes);
     EXPECT_EQ(record.contentHash, sample.contentHash);
     ASSERT_EQ(record.beforeFirstFrame.size(), 1u);
-    ASSERT_EQ(record.frames.size(), 3u);
+    ASSERT_EQ(record.frames.size(), 4u);
+    ASSERT_EQ(record.levelStarts.size(), 1u);
+    const LevelStart& level = record.levelStarts[0];
+    EXPECT_EQ(level.level, 4);
+    EXPECT_EQ(level.frameIndex, 2u);
+    EXPECT_EQ(level.sessionFrame, 2);
+    EXPECT_EQ(level.unscaledTime, 12.75);
+    EXPECT_EQ(level.screen.width, 600);
+    EXPECT_EQ(level.randomState, "1 2 3");
+    EXPECT_EQ(level.settings, sample.levelStarts[0].settings);
+    EXPECT_EQ(level.kitState, sample.levelStarts[0].kitState);
+    EXPECT_EQ(record.frames[3].step, 0.031f);
     EXPECT_EQ(record.frames[0].step, 1.0f / 60.0f);
     EXPECT_EQ(record.frames[1].step, 1.0f / 60.0f);  // written as "the same step"
     EXPECT_EQ(record.frames[2].step, 0.031f);
@@ -95,7 +120,18 @@ TEST(RecordFormatTest, BadRecordsAreErrorsThatSayWhy) {
     const std::string good = WriteRecord(Sample());
     const size_t frames = good.find('F', good.find('B'));
     std::string otherVersion = good;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
+    std::string olderVersion = good;
+    olderVersion[8] = 1;
+    // A record that says it was cut (a crash's) but has no level start to begin at.
+    SessionRecord cutSample = Sample();
+    cutSample.start.cut = true;
+    cutSample.levelStarts.clear();
+    const std::string cutWithoutStart = WriteRecord(cutSample);
+    // A level start whose level number is 0.
+    SessionRecord badLevel = Sample();
+    badLevel.levelStarts[0].level = 0;
+    const std::string levelZero = WriteRecord(badLevel);
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x40;
     // An input event of a kind this version does not know, checksum intact.
@@ -112,7 +148,10 @@ TEST(RecordFormatTest, BadRecordsAreErrorsThatSayWhy) {
     } cases[] = {
         {"empty", "", "not a session record"},
         {"another file", "\x89PNG\r\n\x1a\n....", "not a session record"},
-        {"another version", otherVersion, "format version 2"},
+        {"another version", otherVersion, "format version 3"},
+        {"the first version", olderVersion, "format version 1, which this game (format 2)"},
+        {"cut without a level start", cutWithoutStart, "no level start"},
+        {"level 0", levelZero, "level start is out of range"},
         {"truncated", good.substr(0, good.size() - 9), "damaged or truncated"},
         {"header only", good.substr(0, 12), "truncated"},
         {"a byte changed", flipped, "damaged or truncated"},

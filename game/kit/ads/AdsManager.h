@@ -75,6 +75,28 @@ class AdsManager {
     // Read-out for the kit and tests.
     static float DelayValue() { return state.delayValue; }
 
+    // What paces the advertisements in memory (times, counters, the retry delay): a session
+    // record keeps it at a level's start so a replay from there decides the same.
+    struct Pacing {
+        bool shouldFetchInterstitial = false;
+        bool shouldFetchRewarded = false;
+        std::int64_t startedAt = 0;
+        std::int64_t lastInterstitialFetchAt = 0;
+        std::int64_t lastRewardedFetchAt = 0;
+        std::int64_t lastInterstitialShowedAt = 0;
+        std::int64_t lastRewardedShowedAt = 0;
+        bool hasInterstitialCachedStatus = false;
+        bool hasRewardedCachedStatus = false;
+        float delayValue = 0.5f;
+        int pow = 2;
+        bool isMaxDelayAchieved = false;
+        std::map<std::string, int> placeRequests;
+        std::map<std::string, std::int64_t> placeLastRequest;
+        std::map<std::string, std::string> placesLastEvent;
+    };
+    static Pacing SavePacing();
+    static void RestorePacing(const Pacing& pacing);
+
   private:
     struct State {
         std::shared_ptr<AdsEnvironment> environment;

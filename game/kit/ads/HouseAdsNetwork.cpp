@@ -1,5 +1,7 @@
 #include "game/kit/ads/HouseAdsNetwork.h"
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -91,6 +93,50 @@ void HouseAdsNetwork::Open(Showing kind, const std::string& adUnitId) {
         HouseAdOverlay::Open(weak_from_this(), isRewarded,
                              isRewarded ? settings.rewardedSeconds : settings.interstitialSeconds,
                              settings.closeByItself);
+}
+
+std::string HouseAdsNetwork::SaveState() const {
+    std::ostringstream draw;
+    draw << random;
+    auto slot = [](const Slot& s) {
+        return nlohmann::json{
+            {"phase", static_cast<int>(s.phase)}, {"unit", s.adUnitId}, {"left", s.loadLeft}};
+    };
+    return nlohmann::json{
+        {"interstitial", slot(interstitial)}, {"rewarded", slot(rewarded)}, {"draw", draw.str()}}
+        .dump();
+}
+
+bool HouseAdsNetwork::RestoreState(const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        return false;
+    }
+    Slot slots[2];
+    try {
+        const char* names[2] = {"interstitial", "rewarded"};
+        for (int i = 0; i < 2; ++i) {
+            const auto& s = json.at(names[i]);
+            const int phase = s.at("phase").get<int>();
+            if (phase < 0 || phase > static_cast<int>(Phase::Ready)) {
+                return false;
+            }
+            slots[i].phase = static_cast<Phase>(phase);
+            slots[i].adUnitId = s.at("unit").get<std::string>();
+            slots[i].loadLeft = s.at("left").get<float>();
+        }
+        std::istringstream draw(json.at("draw").get<std::string>());
+        std::mt19937 restored;
+        if (!(draw >> restored)) {
+            return false;
+        }
+        random = restored;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+    interstitial = slots[0];
+    rewarded = slots[1];
+    return true;
 }
 
 bool HouseAdsNetwork::IsShowing() const {

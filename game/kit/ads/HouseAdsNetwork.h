@@ -48,6 +48,10 @@ class HouseAdsNetwork : public AdsNetwork, public std::enable_shared_from_this<H
     void OverlayClosed();
 
     bool IsShowing() const;
+    // The loads in progress and the fail draw's state, as text (a session record's level
+    // start); Restore takes what Save gave and is false for anything else.
+    std::string SaveState() const;
+    bool RestoreState(const std::string& text);
     const HouseAdsSettings& Settings() const { return settings; }
     void SetCloseByItself(bool value) { settings.closeByItself = value; }
 
