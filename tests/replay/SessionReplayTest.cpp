@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/replay/SessionRecord.h"
+#include "engine/replay/SessionRecorder.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/kit/ads/HouseAds.h"
@@ -142,7 +144,8 @@ class SessionReplayTest : public ::testing::TestWithParam<SessionCase> {
 
     // The trace of the recorded session.
     std::string Record(const SessionCase& c, const fs::path& folder, const fs::path& record,
-                       const std::optional<std::string>& configUrl) {
+                       const std::optional<std::string>& configUrl,
+                       std::string* levelRecord = nullptr) {
         app::Options options;
         options.dataDir = folder / "data";
         options.seed = 11;
@@ -155,6 +158,10 @@ class SessionReplayTest : public ::testing::TestWithParam<SessionCase> {
             if (::testing::Test::HasFailure()) {
                 return {};
             }
+            if (levelRecord) {
+                // As the game keeps it for its crash reports.
+                session.Recorder()->EnableLevelRecords(app::CRASH_RECORD_LIMIT);
+            }
             // Headless, as the game runs it: no one is there to close an advertisement.
             game::SetHouseAdsCloseByThemselves(true);
             app::Trace trace(session.Engine(), out.File());
@@ -163,16 +170,20 @@ class SessionReplayTest : public ::testing::TestWithParam<SessionCase> {
             Play play{session, player, trace};
             c.play(play);
             play.Frames(30);
+            if (levelRecord) {
+                *levelRecord = session.Recorder()->LevelRecord("the test stops here");
+            }
         }
         return out.Text();
     }
 
     // The replay's output: its trace and its summary.
-    std::string Replay(const fs::path& record, int& status) {
+    std::string Replay(const fs::path& record, int& status, int fromLevel = 0) {
         engine::Resources::Reset();
         engine::ComponentRegistry::ResetDefault();
         app::Options options;
         options.replayFile = record;
+        options.fromLevel = fromLevel;
         options.trace = true;
         options.headless = true;
         Captured out;
@@ -240,6 +251,101 @@ TEST_P(SessionReplayTest, ReplaysWithTheSameTraceAndEndSettings) {
     EXPECT_NE(replayed.find("the stored settings at the end are the recorded ones"),
               std::string::npos)
         << replayed;
+}
+
+// The recorded trace from a level start on, as a replay from there prints it. The replay
+// boots into the level without the end window of the level before it, so the two lines of
+// that window leaving (the coin bar sliding out, the menu opening once it has gone) are not
+// there.
+std::vector<std::string> TraceFrom(const std::vector<std::string>& lines, double time) {
+    std::vector<std::string> after;
+    bool touched = false;
+    for (const auto& line : lines) {
+        double at = 0.0;
+        char what[64] = {};
+        // The lines of the frame the level was made in are printed at its time, rounded.
+        if (std::sscanf(line.c_str(), "trace %lf %63s", &at, what) != 2 ||
+            at <= std::round(time * 100.0) / 100.0 + 0.001) {
+            continue;
+        }
+        touched = touched || std::string(what) == "touch";
+        if (!touched && (line.find("coinbar out") != std::string::npos ||
+                         line.find("show MenuScreen") != std::string::npos)) {
+            continue;
+        }
+        after.push_back(line);
+    }
+    return after;
+}
+
+// Every level start of the session replays from there: the same trace to the end and the same
+// stored settings at the end.
+TEST_P(SessionReplayTest, ReplaysFromEveryLevelStart) {
+    const SessionCase& c = GetParam();
+    // A restart's level start has the game window open under a menu still to come, which a
+    // boot into the level does not make yet.
+    if (c.name != "the rate-us window" && c.name != "an interstitial" &&
+        c.name != "a bonus level") {
+        GTEST_SKIP() << "no level start after the first one's end";
+    }
+    const fs::path folder = TestFolder(
+        "from-" + testing_support::CaseName{}(::testing::TestParamInfo<SessionCase>(c, 0)));
+    const fs::path record = folder / "session.rec";
+    const std::vector<std::string> recorded =
+        TraceLines(Record(c, folder, record, std::nullopt));
+    ASSERT_FALSE(HasFailure());
+    const auto read = ReadRecord(ReadAll(record));
+    ASSERT_TRUE(read.record) << read.error;
+    const auto& starts = read.record->levelStarts;
+    // Every level made after the splash: the restart's level again, the others' next ones.
+    EXPECT_GE(starts.size(), 1u);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE("level start " + std::to_string(i + 1) + ", level " +
+                     std::to_string(starts[i].level));
+        int status = -1;
+        const std::string replayed = Replay(record, status, static_cast<int>(i + 1));
+        EXPECT_EQ(status, 0) << replayed;
+        EXPECT_EQ(TraceLines(replayed), TraceFrom(recorded, starts[i].time));
+        EXPECT_NE(replayed.find("the stored settings at the end are the recorded ones"),
+                  std::string::npos)
+            << replayed;
+    }
+}
+
+// The record a crash leaves holds the level in play and the one before it, however long the
+// session was, and replays from there to where it stopped.
+TEST_F(SessionReplayTest, CrashRecordKeepsTheLevelInPlay) {
+    const SessionCase five{"five", [](Play& p) { p.Levels(p.FirstLevel(), 5); }, "won coins"};
+    const fs::path folder = TestFolder("crash-level");
+    std::string crash;
+    const std::vector<std::string> recorded =
+        TraceLines(Record(five, folder, folder / "session.rec", std::nullopt, &crash));
+    ASSERT_FALSE(HasFailure());
+    const auto whole = ReadRecord(ReadAll(folder / "session.rec"));
+    ASSERT_TRUE(whole.record) << whole.error;
+    const auto read = ReadRecord(crash);
+    ASSERT_TRUE(read.record) << read.error;
+    EXPECT_TRUE(read.record->start.cut);
+    EXPECT_EQ(read.record->stopReason, "the test stops here");
+    // Five levels won: the sixth is in play; the record begins at the fifth's start.
+    const auto& starts = read.record->levelStarts;
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].level, 5);
+    EXPECT_EQ(starts[1].level, 6);
+    EXPECT_EQ(starts[0].frameIndex, 0u);
+    EXPECT_EQ(read.record->frames.size(),
+              whole.record->frames.size() - whole.record->levelStarts[3].frameIndex);
+    EXPECT_LT(crash.size(), ReadAll(folder / "session.rec").size());
+    std::ofstream(folder / "crash.rec", std::ios::binary) << crash;
+    for (const int from : {0, 2}) {
+        SCOPED_TRACE("--from-level " + std::to_string(from));
+        int status = -1;
+        const std::string replayed = Replay(folder / "crash.rec", status, from);
+        EXPECT_EQ(status, 0) << replayed;
+        EXPECT_EQ(TraceLines(replayed), TraceFrom(recorded, starts[from ? 1 : 0].time));
+        EXPECT_NE(replayed.find("the record stops: the test stops here"), std::string::npos)
+            << replayed;
+    }
 }
 
 void PressRestartMidLevel(Play& play) {
