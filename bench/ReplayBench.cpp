@@ -36,6 +36,28 @@ void BM_RecordIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordIdleFrame);
 
+// The same with the level records a game keeps for its crash reports (two more buffers).
+void BM_RecordIdleFrameWithLevelRecords(benchmark::State& state) {
+    engine::Engine engine;
+    engine.Clock().unscaledDeltaTime = 1.0f / 60.0f;
+    auto fresh = [] {
+        auto recorder =
+            std::make_unique<SessionRecorder>(engine::replay::SessionStart{}, RECORD_LIMIT);
+        recorder->EnableLevelRecords(RECORD_LIMIT);
+        return recorder;
+    };
+    auto recorder = fresh();
+    for (auto _ : state) {
+        recorder->FrameBegin();
+        if (recorder->Full()) {
+            state.PauseTiming();
+            recorder = fresh();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_RecordIdleFrameWithLevelRecords);
+
 // A frame of a drag: its mark and one pointer movement taken at the input system's intake.
 void BM_RecordDragFrame(benchmark::State& state) {
     engine::Engine engine;

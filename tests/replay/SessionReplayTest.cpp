@@ -291,8 +291,7 @@ TEST_P(SessionReplayTest, ReplaysFromEveryLevelStart) {
     const fs::path folder = TestFolder(
         "from-" + testing_support::CaseName{}(::testing::TestParamInfo<SessionCase>(c, 0)));
     const fs::path record = folder / "session.rec";
-    const std::vector<std::string> recorded =
-        TraceLines(Record(c, folder, record, std::nullopt));
+    const std::vector<std::string> recorded = TraceLines(Record(c, folder, record, std::nullopt));
     ASSERT_FALSE(HasFailure());
     const auto read = ReadRecord(ReadAll(record));
     ASSERT_TRUE(read.record) << read.error;
