@@ -29,4 +29,17 @@ struct ChunkPathsByGroup {
     friend bool operator==(const ChunkPathsByGroup&, const ChunkPathsByGroup&) = default;
 };
 
+// The start or end scenery that suits one background picture (its resource path): a desert
+// sky gets sand and cacti around the board, whatever group the chunk belongs to.
+struct ChunkPathsByBackground {
+    std::string background;
+    std::vector<std::string> paths;
+
+    void Visit(engine::FieldVisitor& v) {
+        v.Field("background", background);
+        v.Field("paths", paths);
+    }
+    friend bool operator==(const ChunkPathsByBackground&, const ChunkPathsByBackground&) = default;
+};
+
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/settings/StoredSettings.h"
 #include "game/board/BaseChunk.h"
 #include "game/board/BoardContent.h"
+#include "game/board/Chunk.h"
 #include "game/common/CustomDebug.h"
 #include "game/common/Extentions.h"
 #include "game/flow/services/AbTestController.h"
@@ -31,6 +32,20 @@ const ChunkPathsByGroup* FindGroup(const std::vector<ChunkPathsByGroup>& records
                                    ChunkGroup group) {
     for (const ChunkPathsByGroup& record : records) {
         if (record.chunkGroup == group) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+// A record with at least one path for the background; none for a chunk without a picture.
+const ChunkPathsByBackground* FindBackground(const std::vector<ChunkPathsByBackground>& records,
+                                             const std::string& background) {
+    if (background.empty()) {
+        return nullptr;
+    }
+    for (const ChunkPathsByBackground& record : records) {
+        if (record.background == background && !record.paths.empty()) {
             return &record;
         }
     }
@@ -153,13 +168,30 @@ void Generator::AddFraming(std::vector<std::string>& paths, bool& withEndChunk,
         return;  // no group to frame by; the chunks are replaced, unframed
     }
     const ChunkGroup group = last->GetChunkGroup();
+    // The scenery of the chunk's own sky, where there is one: the meadow's flowers do not
+    // belong in front of a desert.
+    std::string background;
+    if (const engine::Handle<Chunk> puzzle = last.As<Chunk>()) {
+        if (const auto& sprite = puzzle->GetChunkInfo().backgroundSprite) {
+            background = sprite->ResourcePath();
+        }
+    }
+    const auto framing = [&](const std::vector<ChunkPathsByBackground>& byBackground,
+                             const std::vector<ChunkPathsByGroup>& byGroup,
+                             const char* listName) -> const std::vector<std::string>& {
+        if (const ChunkPathsByBackground* record = FindBackground(byBackground, background)) {
+            return record->paths;
+        }
+        return RequireGroup(byGroup, group, listName).paths;
+    };
     if (!endChunks.empty()) {
-        paths.push_back(Extentions::RandomValue(RequireGroup(endChunks, group, "endChunks").paths));
+        paths.push_back(
+            Extentions::RandomValue(framing(endChunksByBackground, endChunks, "endChunks")));
         withEndChunk = true;
     }
     if (!startChunks.empty()) {
-        paths.insert(paths.begin(), Extentions::RandomValue(
-                                        RequireGroup(startChunks, group, "startChunks").paths));
+        paths.insert(paths.begin(), Extentions::RandomValue(framing(startChunksByBackground,
+                                                                    startChunks, "startChunks")));
         withStartChunk = true;
     }
 }
@@ -386,6 +418,8 @@ void Generator::Visit(engine::FieldVisitor& v) {
     v.Field("pregeneratedBonusChunksPaths", pregeneratedBonusChunksPaths);
     v.Field("startChunks", startChunks);
     v.Field("endChunks", endChunks);
+    v.Field("startChunksByBackground", startChunksByBackground);
+    v.Field("endChunksByBackground", endChunksByBackground);
     v.Field("allChunks", allChunks);
     v.Field("bonusChunkPaths", bonusChunkPaths);
     v.Field("chunkPathsByGroups", chunkPathsByGroups);

@@ -118,6 +118,10 @@ class Generator : public engine::SettingsAsset {
     std::vector<std::string> pregeneratedBonusChunksPaths;
     std::vector<ChunkPathsByGroup> startChunks;
     std::vector<ChunkPathsByGroup> endChunks;
+    // Framing by the last chunk's background picture, before its group: a record found here
+    // is used instead of the group's one.
+    std::vector<ChunkPathsByBackground> startChunksByBackground;
+    std::vector<ChunkPathsByBackground> endChunksByBackground;
     std::vector<std::string> allChunks;
     std::vector<std::string> bonusChunkPaths;
     std::vector<ChunkPathsByGroup> chunkPathsByGroups;

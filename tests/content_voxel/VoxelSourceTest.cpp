@@ -86,6 +86,14 @@ TEST(VoxelSourceTest, DefaultsNameFromFileAndSeedFromName) {
     EXPECT_EQ(a.voxels.Depth(), 3);
 }
 
+TEST(VoxelSourceTest, SceneryNamesTheBackgroundsItFrames) {
+    const VoxelSource s = ParseVoxelSource(
+        "role = start\ngroup = A\nframes = sky_desert, sky_sea\npalette:\na = #ff0000\n"
+        "layer 0:\na\n",
+        "scenery/dunes.vox.txt");
+    EXPECT_EQ(s.framedBackgrounds, (std::vector<std::string>{"sky_desert", "sky_sea"}));
+}
+
 struct BadSource {
     const char* what;
     std::string text;
@@ -144,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"one-part board", "board = 1 x 1\n" + NAME + GROUP + PALETTE + LAYERS, 1,
                   "at least 2 parts"},
         BadSource{"board on scenery", "role = start\n" + HEADER + LAYERS, 4, "level sources only"},
+        BadSource{"frames on a level", "frames = sky_sea\n" + HEADER + LAYERS, 1,
+                  "start and end scenery only"},
+        BadSource{"frames not names",
+                  "role = end\nframes = sky sea\n" + NAME + GROUP + PALETTE + LAYERS, 2,
+                  "names separated by ','"},
         BadSource{"no layers", HEADER, 0, "no layers"},
         BadSource{"empty object", HEADER + "layer 0:\n..\n..\n", 0, "no voxels"}),
     [](const testing::TestParamInfo<BadSource>& info) {

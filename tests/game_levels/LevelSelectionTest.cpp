@@ -331,6 +331,37 @@ TEST_F(LevelSelectionTest, FramingFollowsTheGroupOfTheLastChunk) {
     EXPECT_THROW(generator.GetChunkPathsByLevelNumber(1, withEnd, withStart), std::out_of_range);
 }
 
+TEST_F(LevelSelectionTest, FramingFollowsTheBackgroundOfTheLastChunkBeforeItsGroup) {
+    SetGroups({{ChunkGroup::A, {"cactus", "apple", "plain", "fish"}}});
+    WriteChunk("cactus", ChunkGroup::A, ChunkType::Game, "Backgrounds/sky_desert");
+    WriteChunk("apple", ChunkGroup::A, ChunkType::Game, "Backgrounds/sky_meadow");
+    WriteChunk("plain", ChunkGroup::A);
+    WriteChunk("fish", ChunkGroup::A, ChunkType::Game, "Backgrounds/sky_sea");
+    generator.startChunks = {{ChunkGroup::A, {"meadowStart"}}};
+    generator.endChunks = {{ChunkGroup::A, {"meadowEnd"}}};
+    generator.startChunksByBackground = {{"Backgrounds/sky_desert", {"desertStart"}},
+                                         {"Backgrounds/sky_sea", {}}};
+    generator.endChunksByBackground = {{"Backgrounds/sky_desert", {"desertEnd"}}};
+
+    struct Case {
+        const char* last;
+        Paths expected;
+    };
+    const Case cases[] = {
+        // Both framings by the sky.
+        {"cactus", {"desertStart", "cactus", "desertEnd"}},
+        // A sky without a record, and a chunk without a picture: the group's framing.
+        {"apple", {"meadowStart", "apple", "meadowEnd"}},
+        {"plain", {"meadowStart", "plain", "meadowEnd"}},
+        // An empty record counts as none.
+        {"fish", {"meadowStart", "fish", "meadowEnd"}},
+    };
+    for (const Case& c : cases) {
+        generator.pregeneratedChunksPaths = {{{c.last}}};
+        EXPECT_EQ(PathsFor(1), c.expected) << c.last;
+    }
+}
+
 TEST_F(LevelSelectionTest, LevelChunksAreRecordedAndStayLoaded) {
     SetGroups({{ChunkGroup::A, {"a1"}}});
     WriteChunks({"a1", "s1", "e1"}, ChunkGroup::A);

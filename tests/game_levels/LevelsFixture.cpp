@@ -7,10 +7,13 @@
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "game/board/Chunk.h"
+#include "game/board/ObjectPart.h"
 #include "game/kit/AnalyticsRecorder.h"
 #include "game/kit/TavKit.h"
 
@@ -72,7 +75,8 @@ std::filesystem::path MakeContentRoot() {
     return dir;
 }
 
-// "<group> <type>" in a file makes the chunk template of that classification.
+// "<group> <type> [<background>]" in a file makes the chunk template of that classification
+// (a puzzle chunk with that background picture when one is named).
 std::shared_ptr<engine::Asset> LoadTestChunk(const engine::AssetFile& file) {
     const std::optional<std::string> text = engine::ReadFileText(file);
     if (!text) {
@@ -88,6 +92,7 @@ std::shared_ptr<engine::Asset> LoadTestChunk(const engine::AssetFile& file) {
     ChunkShape shape;
     shape.group = static_cast<ChunkGroup>(group);
     shape.type = static_cast<ChunkType>(type);
+    in >> shape.background;
     auto root = MakeChunkObject(shape);
     root->SetName(file.resourcePath);  // instances tell where they came from
     return std::make_shared<engine::Prefab>(std::move(root));
@@ -103,7 +108,21 @@ std::shared_ptr<engine::Material> NamedMaterial(const std::string& name) {
 
 std::unique_ptr<engine::SceneObject> MakeChunkObject(const ChunkShape& shape) {
     auto root = std::make_unique<engine::SceneObject>("Chunk");
-    auto chunk = root->AddComponent<BaseChunk>();
+    engine::Handle<BaseChunk> chunk;
+    if (shape.background.empty()) {
+        chunk = root->AddComponent<BaseChunk>();
+    } else {
+        auto puzzle = root->AddComponent<Chunk>();
+        puzzle->chunkInfo.backgroundSprite = std::make_shared<engine::Sprite>();
+        puzzle->chunkInfo.backgroundSprite->SetResourcePath(shape.background);
+        // A board of one part, enough to load as a puzzle.
+        auto partObject = std::make_unique<engine::SceneObject>("Part");
+        const engine::Handle<ObjectPart> part = partObject->AddComponent<ObjectPart>();
+        root->AdoptDetachedChild(std::move(partObject));
+        puzzle->allParts = {ObjectPartColumn{{part}}};
+        puzzle->randomPartColumns = {ObjectPartColumn{{part}}};
+        chunk = puzzle;
+    }
     chunk->chunkGroup = shape.group;
     chunk->chunkType = shape.type;
 
@@ -159,10 +178,12 @@ void LevelsTest::Run(float seconds) {
     }
 }
 
-void LevelsTest::WriteChunk(const std::string& path, ChunkGroup group, ChunkType type) {
+void LevelsTest::WriteChunk(const std::string& path, ChunkGroup group, ChunkType type,
+                            const std::string& background) {
     const std::filesystem::path file = contentRoot / (path + CHUNK_EXTENSION);
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << static_cast<int>(group) << ' ' << static_cast<int>(type) << '\n';
+    std::ofstream(file) << static_cast<int>(group) << ' ' << static_cast<int>(type) << ' '
+                        << background << '\n';
 }
 
 }  // namespace game::test

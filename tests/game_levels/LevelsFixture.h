@@ -28,6 +28,8 @@ struct ChunkShape {
     engine::Vector3 groundCenter{0.0f};
     int subMeshes = 1;  // the ground's triangles, one sub-mesh each (up to 12)
     std::vector<std::shared_ptr<engine::Material>> materials;
+    // Not empty: a puzzle chunk (Chunk) showing the background picture of this resource path.
+    std::string background;
 };
 
 // A chunk template outside any scene (nothing runs on it), as chunk assets hold it.
@@ -48,7 +50,8 @@ class LevelsTest : public ::testing::Test {
     void Run(float seconds);
 
     // Writes a chunk asset loadable at the resource path.
-    void WriteChunk(const std::string& path, ChunkGroup group, ChunkType type = ChunkType::Game);
+    void WriteChunk(const std::string& path, ChunkGroup group, ChunkType type = ChunkType::Game,
+                    const std::string& background = {});
 
     engine::StoredSettings& Store() { return *settings; }
 

@@ -73,6 +73,8 @@ class Builder {
     SharedAssets shared = MakeSharedMaterials();
     // Resource paths of the chunk prefabs by role, in build order.
     std::vector<std::string> levelPaths, bonusPaths, startPaths, endPaths;
+    // Scenery paths by the background picture (resource path) they frame, in build order.
+    std::map<std::string, std::vector<std::string>> startsByBackground, endsByBackground;
 };
 
 std::string Padded(const std::string& text, size_t width) {
@@ -231,6 +233,16 @@ void Builder::BuildSource(const VoxelSource& source, int index, int count) {
                 line += board;
             } else {
                 (source.role == SourceRole::Start ? startPaths : endPaths).push_back(path);
+                const auto known = BackgroundNames();
+                for (const auto& name : source.framedBackgrounds) {
+                    if (std::find(known.begin(), known.end(), name) == known.end()) {
+                        throw ContentError(source.file, 0,
+                                           "frames names no background picture '" + name + "'");
+                    }
+                    auto& byBackground =
+                        source.role == SourceRole::Start ? startsByBackground : endsByBackground;
+                    byBackground[BackgroundPathOf(name)].push_back(path);
+                }
                 ++report.scenery;
                 line += std::string(ToString(source.role)) + " scenery of group " +
                         std::string(ToString(*source.group));
@@ -304,6 +316,12 @@ void Builder::WriteCatalogue() {
     }
     if (!report.errors.empty()) {
         return;
+    }
+    for (const auto& [from, to] : {std::pair{&startsByBackground, &chunks.startsByBackground},
+                                   std::pair{&endsByBackground, &chunks.endsByBackground}}) {
+        for (const auto& [background, paths] : *from) {
+            to->push_back({background, paths});
+        }
     }
     auto catalogue = std::make_shared<game::Generator>();
     auto prefabsInfo = std::make_shared<game::GeneratorPrefabsInfo>();

@@ -179,6 +179,8 @@ void FillCatalogue(game::Generator& generator, game::GeneratorPrefabsInfo& prefa
     game::Generator::RemovePrePathFromPaths(generator.pregeneratedBonusChunksPaths);
     generator.startChunks = game::Generator::SortPathByGroup(ChunksOf(prefabsInfo.StartChunks()));
     generator.endChunks = game::Generator::SortPathByGroup(ChunksOf(prefabsInfo.EndChunks()));
+    generator.startChunksByBackground = chunks.startsByBackground;
+    generator.endChunksByBackground = chunks.endsByBackground;
     std::vector<std::string> current = PathsOf(chunks.levels);
     for (const ChunkList* list : {&chunks.bonus, &chunks.starts, &chunks.ends}) {
         const auto paths = PathsOf(*list);

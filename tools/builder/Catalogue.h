@@ -18,6 +18,9 @@ struct CatalogueChunks {
     std::vector<engine::Handle<game::BaseChunk>> bonus;
     std::vector<engine::Handle<game::BaseChunk>> starts;
     std::vector<engine::Handle<game::BaseChunk>> ends;
+    // The scenery that frames each background picture (the sources' 'frames').
+    std::vector<game::ChunkPathsByBackground> startsByBackground;
+    std::vector<game::ChunkPathsByBackground> endsByBackground;
 };
 
 // How the levels follow each other.

@@ -147,6 +147,14 @@ void Checker::Paths() {
             each(record.paths, list + " (group " + GroupName(record.chunkGroup) + ")");
         }
     }
+    for (auto* records : {&generator->startChunksByBackground, &generator->endChunksByBackground}) {
+        const std::string list = records == &generator->startChunksByBackground
+                                     ? "startChunksByBackground"
+                                     : "endChunksByBackground";
+        for (const auto& record : *records) {
+            each(record.paths, list + " (" + record.background + ")");
+        }
+    }
     each(generator->bonusChunkPaths, "bonusChunkPaths");
     each(generator->pregeneratedBonusChunksPaths, "pregeneratedBonusChunksPaths");
     for (const std::vector<std::string>* list :

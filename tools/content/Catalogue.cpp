@@ -39,9 +39,13 @@ std::vector<std::string> CatalogueProblems(const std::vector<VoxelSource>& sourc
     std::vector<std::string> problems;
     std::set<std::string> decorations;
     std::set<std::pair<int, SourceRole>> scenery;
+    std::set<std::pair<std::string, SourceRole>> framed;
     for (const auto& source : sources) {
         if (source.role == SourceRole::Decoration) {
             decorations.insert(source.name);
+        }
+        for (const auto& background : source.framedBackgrounds) {
+            framed.insert({background, source.role});
         }
         if ((source.role == SourceRole::Start || source.role == SourceRole::End) && source.group) {
             scenery.insert({static_cast<int>(*source.group), source.role});
@@ -55,6 +59,15 @@ std::vector<std::string> CatalogueProblems(const std::vector<VoxelSource>& sourc
         for (const auto& name : source.backgroundObjects) {
             if (!decorations.count(name)) {
                 problems.push_back(source.file + ": no decoration source named '" + name + "'");
+            }
+        }
+        if (source.role == SourceRole::Level && !source.backgroundSprite.empty()) {
+            for (SourceRole role : {SourceRole::Start, SourceRole::End}) {
+                if (!framed.count({source.backgroundSprite, role})) {
+                    problems.push_back(source.file + ": no " + std::string(ToString(role)) +
+                                       " scenery frames the background '" +
+                                       source.backgroundSprite + "'");
+                }
             }
         }
     }

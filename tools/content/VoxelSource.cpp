@@ -144,6 +144,8 @@ class Parser {
                               std::size_t count) const;
     float Seconds(std::string_view value, const std::string& key) const;
     std::vector<int> Ints(std::string_view value, const std::string& key) const;
+    // Asset names separated by ','.
+    std::vector<std::string> Names(std::string_view value, const std::string& key) const;
 
     std::string_view text;
     std::string file;
@@ -268,6 +270,24 @@ float Parser::Seconds(std::string_view value, const std::string& key) const {
         Fail(lineNumber, "'" + key + "' cannot be negative");
     }
     return seconds;
+}
+
+std::vector<std::string> Parser::Names(std::string_view value, const std::string& key) const {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        auto comma = value.find(',', start);
+        if (comma == std::string_view::npos) {
+            comma = value.size();
+        }
+        const auto item = Trim(value.substr(start, comma - start));
+        if (!IsAssetName(item)) {
+            Fail(lineNumber, key + " expects names separated by ','");
+        }
+        names.emplace_back(item);
+        start = comma + 1;
+    }
+    return names;
 }
 
 std::vector<int> Parser::Ints(std::string_view value, const std::string& key) const {
@@ -407,21 +427,8 @@ void Parser::ParseSetting(std::string_view line) {
              source.backgroundSprite = v;
          }},
         {"decorations",
-         [&](std::string_view v) {
-             std::size_t start = 0;
-             while (start <= v.size()) {
-                 auto comma = v.find(',', start);
-                 if (comma == std::string_view::npos) {
-                     comma = v.size();
-                 }
-                 const auto item = Trim(v.substr(start, comma - start));
-                 if (!IsAssetName(item)) {
-                     Fail(lineNumber, "decorations expects names separated by ','");
-                 }
-                 source.backgroundObjects.emplace_back(item);
-                 start = comma + 1;
-             }
-         }},
+         [&](std::string_view v) { source.backgroundObjects = Names(v, "decorations"); }},
+        {"frames", [&](std::string_view v) { source.framedBackgrounds = Names(v, "frames"); }},
         {"seed",
          [&](std::string_view v) {
              const auto seed = ParseNumber<std::uint64_t>(v);
@@ -560,6 +567,9 @@ void Parser::Finish() {
         if (source.type == ChunkType::Bonus) {
             Fail(seenKeys["type"], "only level sources can be bonus chunks");
         }
+    }
+    if (source.role != SourceRole::Start && source.role != SourceRole::End && has("frames")) {
+        Fail(seenKeys["frames"], "'frames' applies to start and end scenery only");
     }
     if (source.role != SourceRole::Decoration && !source.group) {
         Fail(has("group") ? seenKeys["group"] : 0,

@@ -51,6 +51,8 @@ struct VoxelSource {
 
     std::string backgroundSprite;
     std::vector<std::string> backgroundObjects;
+    // Start and end scenery: the background pictures it is chosen for, whatever the group.
+    std::vector<std::string> framedBackgrounds;
     std::uint64_t seed = 0;
 
     // Optional hand-placed cuts: grid x (or y, counted from the bottom) where a new column
