@@ -235,21 +235,17 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
             }
             break;
         }
-        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            // SDL sends the ups of a pulled controller's held buttons before this.
             controllers.erase(event.cdevice.which);
+            controllerKeys.erase(event.cdevice.which);
             break;
+        }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const KeyCode key = KeyFromControllerButton(event.cbutton.button);
-            if (key == KeyCode::None || !queue) {
-                break;
-            }
-            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                if (heldKeys.insert(key).second) {
-                    queue->KeyDown(key);
-                }
-            } else if (heldKeys.erase(key) > 0) {
-                queue->KeyUp(key);
+            if (key != KeyCode::None) {
+                ControllerButton(event.cbutton.which, key, event.type == SDL_CONTROLLERBUTTONDOWN);
             }
             break;
         }
@@ -314,6 +310,30 @@ void GameWindow::HandleEvent(const SDL_Event& event) {
     }
 }
 
+void GameWindow::ControllerButton(int controller, KeyCode key, bool down) {
+    InputQueue* queue = Queue(engine);
+    std::set<KeyCode>& own = controllerKeys[controller];
+    if (down) {
+        own.insert(key);
+        // Two controllers holding the same button are one press.
+        if (heldKeys.insert(key).second && queue) {
+            queue->KeyDown(key);
+        }
+        return;
+    }
+    if (own.erase(key) == 0) {
+        return;
+    }
+    for (const auto& [other, keys] : controllerKeys) {
+        if (other != controller && keys.contains(key)) {
+            return;
+        }
+    }
+    if (heldKeys.erase(key) > 0 && queue) {
+        queue->KeyUp(key);
+    }
+}
+
 void GameWindow::ReleaseHeld() {
     // Ups that happen while another window has the focus never reach us.
     InputQueue* queue = Queue(engine);
@@ -330,6 +350,7 @@ void GameWindow::ReleaseHeld() {
     }
     heldButtons.clear();
     heldKeys.clear();
+    controllerKeys.clear();
     primaryFinger.reset();
 }
 

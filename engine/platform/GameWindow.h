@@ -104,6 +104,9 @@ class GameWindow {
     std::set<KeyCode> heldKeys;
     // Open game controllers by joystick instance id.
     std::map<int, std::unique_ptr<SDL_GameController, void (*)(SDL_GameController*)>> controllers;
+    // The buttons each controller holds down: a button is up once no controller holds it.
+    std::map<int, std::set<KeyCode>> controllerKeys;
+    void ControllerButton(int controller, KeyCode key, bool down);
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/Screen.h"
@@ -237,6 +239,159 @@ TEST_F(WindowTest, FocusLossReleasesWhatIsHeld) {
     Frames(2);
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetKey(KeyCode::A));
+}
+
+// One pump of pushed SDL events, and the engine input it makes.
+struct PumpCase {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::vector<KeyCode> pressed;  // down this frame
+    std::vector<KeyCode> absent;   // neither down nor held
+    bool switchesFullscreen = false;
+};
+
+SDL_Event KeyEvent(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+SDL_Event ControllerEvent(SDL_GameControllerButton button, Uint32 type = SDL_CONTROLLERBUTTONDOWN,
+                          SDL_JoystickID which = 7) {
+    SDL_Event event{};
+    event.type = type;
+    event.cbutton.which = which;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+class EventPump : public WindowTest, public ::testing::WithParamInterface<PumpCase> {};
+
+TEST_P(EventPump, SdlEventsBecomeTheEngineInput) {
+    const PumpCase& c = GetParam();
+    const bool wasFullscreen = window->IsFullscreen();
+    for (SDL_Event event : c.events) {
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    Frames(1);
+    for (KeyCode key : c.pressed) {
+        EXPECT_TRUE(Input::GetKeyDown(key)) << static_cast<int>(key);
+    }
+    for (KeyCode key : c.absent) {
+        EXPECT_FALSE(Input::GetKeyDown(key) || Input::GetKey(key)) << static_cast<int>(key);
+    }
+    EXPECT_EQ(window->IsFullscreen(), wasFullscreen != c.switchesFullscreen);
+    EXPECT_FALSE(window->QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndControllers, EventPump,
+    ::testing::Values(
+        PumpCase{"arrow", {KeyEvent(SDLK_LEFT)}, {KeyCode::LeftArrow}, {}},
+        PumpCase{"shift_and_arrow",
+                 {KeyEvent(SDLK_LSHIFT), KeyEvent(SDLK_UP, KMOD_LSHIFT)},
+                 {KeyCode::LeftShift, KeyCode::UpArrow},
+                 {}},
+        PumpCase{"enter", {KeyEvent(SDLK_RETURN)}, {KeyCode::Return}, {}},
+        PumpCase{"keypad_enter", {KeyEvent(SDLK_KP_ENTER)}, {KeyCode::Return}, {}},
+        PumpCase{"space_and_tab",
+                 {KeyEvent(SDLK_SPACE), KeyEvent(SDLK_TAB)},
+                 {KeyCode::Space, KeyCode::Tab},
+                 {}},
+        PumpCase{"alt_enter", {KeyEvent(SDLK_RETURN, KMOD_LALT)}, {}, {KeyCode::Return}, true},
+        PumpCase{"f11", {KeyEvent(SDLK_F11)}, {}, {KeyCode::F11}, true},
+        PumpCase{"f11_twice", {KeyEvent(SDLK_F11), KeyEvent(SDLK_F11)}, {}, {KeyCode::F11}},
+        // Held keys repeat; the engine sees one press.
+        PumpCase{"repeat", {KeyEvent(SDLK_RIGHT, KMOD_NONE, 1)}, {}, {KeyCode::RightArrow}},
+        PumpCase{"unnamed_key", {KeyEvent(SDLK_CAPSLOCK)}, {}, {KeyCode::None}},
+        PumpCase{
+            "controller_a_and_b",
+            {ControllerEvent(SDL_CONTROLLER_BUTTON_A), ControllerEvent(SDL_CONTROLLER_BUTTON_B)},
+            {KeyCode::GamepadA, KeyCode::GamepadB},
+            {KeyCode::Return, KeyCode::Escape}},
+        PumpCase{
+            "d_pad",
+            {ControllerEvent(SDL_CONTROLLER_BUTTON_DPAD_UP),
+             ControllerEvent(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+             ControllerEvent(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+             ControllerEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+            {KeyCode::GamepadUp, KeyCode::GamepadDown, KeyCode::GamepadLeft, KeyCode::GamepadRight},
+            {KeyCode::UpArrow, KeyCode::LeftArrow}},
+        PumpCase{
+            "start_back_x_y",
+            {ControllerEvent(SDL_CONTROLLER_BUTTON_START),
+             ControllerEvent(SDL_CONTROLLER_BUTTON_BACK), ControllerEvent(SDL_CONTROLLER_BUTTON_X),
+             ControllerEvent(SDL_CONTROLLER_BUTTON_Y)},
+            {KeyCode::GamepadStart, KeyCode::GamepadBack, KeyCode::GamepadX, KeyCode::GamepadY},
+            {}},
+        // Down and up in one pump: pressed this frame, not held after it.
+        PumpCase{"controller_tap",
+                 {ControllerEvent(SDL_CONTROLLER_BUTTON_A),
+                  ControllerEvent(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP)},
+                 {KeyCode::GamepadA},
+                 {}},
+        // An up without its down (pressed before the window opened) makes nothing.
+        PumpCase{"stray_up",
+                 {ControllerEvent(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP)},
+                 {},
+                 {KeyCode::GamepadA}},
+        PumpCase{"guide_button", {ControllerEvent(SDL_CONTROLLER_BUTTON_GUIDE)}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, TwoControllersHoldingTheSameButtonAreOnePress) {
+    SDL_Event first = ControllerEvent(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONDOWN, 1);
+    SDL_Event second = ControllerEvent(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONDOWN, 2);
+    SDL_Event firstUp = ControllerEvent(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP, 1);
+    SDL_Event secondUp = ControllerEvent(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP, 2);
+    ASSERT_EQ(SDL_PushEvent(&first), 1);
+    ASSERT_EQ(SDL_PushEvent(&second), 1);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::GamepadA));
+    ASSERT_EQ(SDL_PushEvent(&firstUp), 1);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKey(KeyCode::GamepadA)) << "the second controller still holds it";
+    ASSERT_EQ(SDL_PushEvent(&secondUp), 1);
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::GamepadA));
+}
+
+// A controller plugged in while the game runs (SDL's virtual joystick), its buttons, and
+// pulling it out with a button held.
+TEST_F(WindowTest, PluggedControllerPlaysAndPullingItOutReleasesItsButtons) {
+    // The hidden test window never has the focus, and SDL drops a controller's input then.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) {
+        GTEST_SKIP() << "no virtual joystick here: " << SDL_GetError();
+    }
+    if (SDL_IsGameController(index) != SDL_TRUE) {
+        SDL_JoystickDetachVirtual(index);
+        GTEST_SKIP() << "the virtual joystick is no game controller here";
+    }
+    Frames(1);  // SDL_CONTROLLERDEVICEADDED: the window opens it
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::GamepadA));
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED), 0);
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED), 0);
+    Frames(1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::GamepadA));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::GamepadLeft));
+
+    SDL_JoystickClose(stick);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    Frames(2);  // SDL_CONTROLLERDEVICEREMOVED
+    EXPECT_FALSE(Input::GetKey(KeyCode::GamepadLeft)) << "the pulled controller's D-pad is held";
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 }  // namespace
