@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/UiText.h"
 #include "game/GameComponents.h"
+#include "game/presentation/camera/UpdateAngleByPosition.h"
+#include "game/presentation/camera/UpdateAnimatorSpeedByPosition.h"
 #include "game/presentation/lines/LineDrawer.h"
 #include "game/presentation/pathfinding/Grid.h"
 #include "game/presentation/pathfinding/Unit.h"
@@ -97,6 +100,36 @@ TEST_F(DemoSceneTest, PathfindingUnitsPlanAroundTheWalls) {
     for (const auto& unit : units) {
         EXPECT_NE(unit->CurrentPath(), nullptr) << unit->Owner().Name();
     }
+}
+
+// The position-driven behaviours of the demo: the target turns to face where it slides (its
+// arrow on the ground), and each unit's walk plays at the pace it moves.
+TEST_F(DemoSceneTest, PathfindingTargetFacesItsWayAndUnitsWalkAtTheirPace) {
+    Open("pathfinding");
+    auto turning = engine->FindObjectOfType<UpdateAngleByPosition>();
+    ASSERT_TRUE(turning);
+    const auto walks = engine->FindObjectsOfType<UpdateAnimatorSpeedByPosition>();
+    ASSERT_EQ(walks.size(), 4u);
+    Run(2);
+    EXPECT_TRUE(turning->IsUpdateAvailable()) << "started by the content's binding";
+    for (const auto& walk : walks) {
+        EXPECT_TRUE(walk->IsUpdateAvailable()) << walk->Owner().Name();
+    }
+    // The target's second leg runs from (2.5, 0, 7) toward -x.
+    Run(7 * 60);
+    const engine::Vector3 forward = turning->Owner().Rotation() * engine::Vector3(0, 0, 1);
+    EXPECT_NEAR(forward.x, -1.0f, 0.05f);
+    EXPECT_NEAR(forward.z, 0.0f, 0.05f);
+    // Full pace (2.2 units a second) plays the walk about as authored; a unit slowing down
+    // before the target walks slower.
+    float fastest = 0.0f;
+    for (const auto& walk : walks) {
+        ASSERT_TRUE(walk->animator) << walk->Owner().Name();
+        EXPECT_GT(walk->animator->speed, 0.0f) << walk->Owner().Name();
+        EXPECT_LT(walk->animator->speed, 1.5f) << walk->Owner().Name();
+        fastest = std::max(fastest, walk->animator->speed);
+    }
+    EXPECT_GT(fastest, 0.6f);
 }
 
 }  // namespace
