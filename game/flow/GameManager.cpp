@@ -9,6 +9,7 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRaycast.h"
 #include "game/board/Level.h"
@@ -144,7 +145,10 @@ void GameManager::ShowTestBonusWindow() {
 bool GameManager::IsTapOutsideMenuButtons() {
     const engine::Vector3 at = engine::Input::MousePosition();
     const engine::Handle<engine::Graphic> hit = engine::UiRaycastTop({at.x, at.y});
-    if (!hit) {
+    // The sky behind the scene takes presses for its drag controller; a press there is on the
+    // board's screen, not on a window.
+    const engine::Canvas* canvas = hit ? hit->GetCanvas() : nullptr;
+    if (!hit || (canvas && canvas->drawBehindScene)) {
         return true;
     }
     // On the menu but not on one of its buttons (or anything inside one, its icon); a press

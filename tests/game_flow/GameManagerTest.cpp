@@ -11,8 +11,10 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/board/DragController.h"
 #include "game/board/Level.h"
 #include "game/common/CustomDebug.h"
 #include "game/flow/GameManager.h"
@@ -196,6 +198,43 @@ TEST_F(GameManagerTest, APressOnAMenuButtonKeepsTheMenu) {
     Touch();
     Run(0.5f);
     EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen});
+}
+
+// The sky behind the scene carries the drag controller, so it takes presses: a press on it is
+// still the player's first touch on the board, and drags on it reach the controller.
+TEST_F(GameManagerTest, TheSkysDragControllerLeavesTheFirstTouchToTheBoard) {
+    auto sky = engine::SceneObject::Create("Background");
+    sky->AddComponent<engine::Canvas>()->drawBehindScene = true;
+    auto image = engine::SceneObject::Create("BackgroundImage", sky);
+    auto rect = image->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    image->AddComponent<engine::UiImage>()->raycastTarget = true;
+    auto drag = image->AddComponent<DragController>();
+    drag->SetNewSensor({1, 1});
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    std::vector<engine::Vector2> steps;
+    engine::Subscription<engine::Vector2> stepped(
+        DragController::OnProcessDrag, [&](engine::Vector2 step) { steps.push_back(step); });
+
+    LevelManager::OnLevelCreated.Raise();
+    LevelManager::OnLevelStarted.Raise();
+    Run(0.5f);
+    Touch();
+    Run(0.5f);
+    EXPECT_EQ(OpenTypes(), std::vector<WindowType>{WindowType::GameScreen});
+
+    // Input is held while the windows move; now a drag on the sky.
+    engine::InputSystem::Inject().PointerDown({100.0f, 100.0f});
+    Run(0.05f);
+    engine::InputSystem::Inject().PointerMove({300.0f, 100.0f});
+    Run(0.05f);
+    engine::InputSystem::Inject().PointerUp();
+    Run(0.05f);
+    ASSERT_FALSE(steps.empty()) << "the drag reached the sky's controller";
+    EXPECT_GT(steps.back().x, 0.0f);
+    EXPECT_FLOAT_EQ(steps.back().y, 0.0f);
 }
 
 TEST_F(GameManagerTest, LevelsOneAndTwoGetNeitherPromptNorInterstitial) {
