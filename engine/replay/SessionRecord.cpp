@@ -23,6 +23,7 @@ enum class EventKind : std::uint8_t {
 constexpr std::size_t MAX_SETTINGS = 1u << 20;
 constexpr std::size_t MAX_FILES = 64;
 constexpr std::size_t MAX_LEVEL_STARTS = 1u << 20;
+constexpr std::size_t MAX_LEVEL_START_BYTES = std::size_t{16} << 20;
 
 void Byte(std::string& out, std::uint8_t value) {
     out += static_cast<char>(value);
@@ -220,7 +221,22 @@ std::vector<DataFile> ReadFiles(Reader& in) {
     return files;
 }
 
-LevelStart ReadLevelStart(Reader& in) {
+LevelStart ReadLevelStart(Reader& packedIn) {
+    const std::uint64_t size = packedIn.Count();
+    const std::string packed = packedIn.Text();
+    // Deflate packs at most 1032 to 1: a size beyond that is not what these bytes hold.
+    if (size > MAX_LEVEL_START_BYTES || size > 1032 * static_cast<std::uint64_t>(packed.size())) {
+        throw std::runtime_error("a level start is larger than one can be");
+    }
+    std::string payload(static_cast<std::size_t>(size), '\0');
+    uLongf unpacked = static_cast<uLongf>(size);
+    if (uncompress(reinterpret_cast<Bytef*>(payload.data()), &unpacked,
+                   reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        unpacked != size) {
+        throw std::runtime_error("a level start does not unpack");
+    }
+    Reader in(payload);
     LevelStart start;
     start.level = static_cast<std::int32_t>(in.U32());
     start.sessionFrame = static_cast<std::int64_t>(in.U64());
@@ -243,6 +259,9 @@ LevelStart ReadLevelStart(Reader& in) {
     start.files = ReadFiles(in);
     start.kitState = in.Text();
     start.flowState = in.Text();
+    if (!in.AtEnd()) {
+        throw std::runtime_error("a level start has bytes after its end");
+    }
     return start;
 }
 
@@ -329,20 +348,32 @@ void AppendStart(std::string& out, const SessionStart& start) {
 }
 
 void AppendLevelStart(std::string& out, const LevelStart& start) {
+    std::string payload;
+    U32(payload, static_cast<std::uint32_t>(start.level));
+    U64(payload, static_cast<std::uint64_t>(start.sessionFrame));
+    F64(payload, start.time);
+    F64(payload, start.unscaledTime);
+    F32(payload, start.timeScale);
+    U32(payload, static_cast<std::uint32_t>(start.screen.width));
+    U32(payload, static_cast<std::uint32_t>(start.screen.height));
+    F32(payload, start.screen.dpi);
+    Text(payload, start.randomState);
+    Settings(payload, start.settings);
+    Files(payload, start.files);
+    Text(payload, start.kitState);
+    Text(payload, start.flowState);
+    // Mostly text (the configuration, the generator's state): it packs to a third or less.
+    uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(payload.data()),
+                  static_cast<uLong>(payload.size()), Z_BEST_SPEED) != Z_OK) {
+        packedSize = 0;
+    }
+    packed.resize(packedSize);
     Byte(out, static_cast<std::uint8_t>(Tag::LevelStart));
-    U32(out, static_cast<std::uint32_t>(start.level));
-    U64(out, static_cast<std::uint64_t>(start.sessionFrame));
-    F64(out, start.time);
-    F64(out, start.unscaledTime);
-    F32(out, start.timeScale);
-    U32(out, static_cast<std::uint32_t>(start.screen.width));
-    U32(out, static_cast<std::uint32_t>(start.screen.height));
-    F32(out, start.screen.dpi);
-    Text(out, start.randomState);
-    Settings(out, start.settings);
-    Files(out, start.files);
-    Text(out, start.kitState);
-    Text(out, start.flowState);
+    Count(out, payload.size());
+    Text(out, packed);
 }
 
 void AppendFrame(std::string& out, float step, bool sameStep) {

@@ -27,6 +27,7 @@ namespace engine::replay {
 // level instead of at the session's start. A record that was cut (the game keeps only the
 // level in play for its crash reports) has no frames before its first level start.
 //
+// A level start is packed with deflate (its size unpacked, then the packed bytes).
 // Version 2 added the level starts and the cut flag; version 1 records are refused.
 inline constexpr char MAGIC[8] = {'P', 'W', 'R', 'E', 'P', 'L', 'A', 'Y'};
 inline constexpr std::uint32_t FORMAT_VERSION = 2;
@@ -179,7 +180,8 @@ struct ReadResult {
 
 // Parses the bytes of a record. Errors name what is wrong (an unknown version, a damaged or
 // truncated record, an unknown event kind); nothing in the bytes can make it crash or
-// allocate beyond the record's size.
+// allocate beyond the record's size (a level start, packed with deflate, unpacks to no more
+// than deflate can pack into its bytes, 16 MiB at most).
 ReadResult ReadRecord(std::string_view bytes);
 
 }  // namespace engine::replay

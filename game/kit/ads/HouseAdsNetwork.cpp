@@ -96,15 +96,18 @@ void HouseAdsNetwork::Open(Showing kind, const std::string& adUnitId) {
 }
 
 std::string HouseAdsNetwork::SaveState() const {
-    std::ostringstream draw;
-    draw << random;
     auto slot = [](const Slot& s) {
         return nlohmann::json{
             {"phase", static_cast<int>(s.phase)}, {"unit", s.adUnitId}, {"left", s.loadLeft}};
     };
-    return nlohmann::json{
-        {"interstitial", slot(interstitial)}, {"rewarded", slot(rewarded)}, {"draw", draw.str()}}
-        .dump();
+    nlohmann::json state{{"interstitial", slot(interstitial)}, {"rewarded", slot(rewarded)}};
+    // The fail draw only moves when loads can fail.
+    if (settings.failRate > 0.0f) {
+        std::ostringstream draw;
+        draw << random;
+        state["draw"] = draw.str();
+    }
+    return state.dump();
 }
 
 bool HouseAdsNetwork::RestoreState(const std::string& text) {
@@ -125,12 +128,14 @@ bool HouseAdsNetwork::RestoreState(const std::string& text) {
             slots[i].adUnitId = s.at("unit").get<std::string>();
             slots[i].loadLeft = s.at("left").get<float>();
         }
-        std::istringstream draw(json.at("draw").get<std::string>());
-        std::mt19937 restored;
-        if (!(draw >> restored)) {
-            return false;
+        if (json.contains("draw")) {
+            std::istringstream draw(json.at("draw").get<std::string>());
+            std::mt19937 restored;
+            if (!(draw >> restored)) {
+                return false;
+            }
+            random = restored;
         }
-        random = restored;
     } catch (const nlohmann::json::exception&) {
         return false;
     }
