@@ -104,10 +104,12 @@ void GameSession::StartRecording(const Options& options, bool headless, std::uin
     }
     // Every level made once the splash has gone is a level start a replay can begin at.
     recorder->SetLevelStartSource([this](engine::replay::LevelStart& level) {
-        return splashGone && FillLevelStart(level, *settings, this->dataDir);
+        return splashGone && FillLevelStart(level, *settings, this->dataDir, flowAtLevel);
     });
     levelCreated = engine::Subscription<>(game::LevelManager::OnLevelCreated, [this] {
         if (recorder) {
+            // Before the game turns to the new level (this handler runs first).
+            flowAtLevel = CaptureFlow();
             recorder->CutAtFrameEnd();
         }
     });
@@ -229,7 +231,11 @@ bool GameSession::Start(const Options& options, bool withAudioDevice,
     // The game opens on the splash scene, which loads the main scene; a replay from a level
     // start opens on the main scene.
     engine::SceneManager::SetBuildList({"Scenes/Splash", "Scenes/Main"});
-    if (!engine::SceneManager::LoadScene(from ? 1 : 0)) {
+    // A replay from a level start loads the main scene once the kit has started.
+    if (from) {
+        return true;
+    }
+    if (!engine::SceneManager::LoadScene(0)) {
         std::fprintf(stderr, "piecewise: cannot load the splash scene from %s\n",
                      engine::Resources::Root().string().c_str());
         return false;

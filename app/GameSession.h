@@ -31,8 +31,9 @@ class GameSession {
     // beside its report. With a replayer the record's outside world stands in for the real one.
     //
     // With a level start (a replay from it) the game boots straight into the main scene, with
-    // the kit using the configuration that was in use there; the caller steps it until
-    // IsAtLevelStart and then restores the rest (RestoreLevelStart).
+    // the kit using the configuration that was in use there; the caller steps it until the
+    // kit has started, loads the main scene and steps it until
+    // IsAtLevelStart, then restores the rest (RestoreLevelStart).
     bool Start(const Options& options, bool withAudioDevice,
                engine::replay::SessionReplayer* replayer = nullptr,
                const engine::replay::LevelStart* from = nullptr);
@@ -56,6 +57,7 @@ class GameSession {
     std::filesystem::path recordFile;
     bool crashReports = false;
     bool splashGone = false;
+    std::string flowAtLevel;
     engine::Subscription<> levelCreated;
     engine::Subscription<> splashHidden;
 };

@@ -20,7 +20,9 @@
 #include "engine/replay/ContentHash.h"
 #include "engine/replay/SessionReplayer.h"
 #include "engine/replay/Snapshots.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/settings/DataDir.h"
+#include "game/kit/TavKit.h"
 #include "game/kit/ads/HouseAds.h"
 
 namespace app {
@@ -191,11 +193,31 @@ int RunReplay(const Options& options, std::FILE* out) {
     }
     engine::Engine& engine = game.Engine();
     if (fromCopy) {
-        // Straight into the level: the main scene makes it, the kit starts on the
-        // configuration in use there; then the rest is as it was.
+        // Straight into the level: the kit starts on the configuration in use there, then
+        // the main scene makes the level into the screens it was made into.
         int boot = 0;
-        for (; boot < BOOT_FRAME_LIMIT && !IsAtLevelStart() && !engine.QuitRequested(); ++boot) {
+        for (; boot < BOOT_FRAME_LIMIT && !game::TavKit::isInitialized() && !engine.QuitRequested();
+             ++boot) {
             engine.Step(BOOT_STEP);
+        }
+        if (engine.QuitRequested()) {
+            return ReportQuit(engine);
+        }
+        if (!game::TavKit::isInitialized()) {
+            return Fail(options, "the kit did not start");
+        }
+        if (!engine::SceneManager::LoadScene(1)) {
+            return Fail(options,
+                        "cannot load the main scene from " + engine::Resources::Root().string());
+        }
+        if (const std::string problem = PrepareFlow(fromCopy->flowState); !problem.empty()) {
+            return Fail(options, problem);
+        }
+        // The level was made from a tween's callback, after that frame's tweens had moved:
+        // what its making starts first moves in the next frame. A frame of no time here does
+        // the same.
+        for (; boot < BOOT_FRAME_LIMIT && !IsAtLevelStart() && !engine.QuitRequested(); ++boot) {
+            engine.Step(0.0f);
         }
         if (engine.QuitRequested()) {
             return ReportQuit(engine);

@@ -218,6 +218,13 @@ void GameManager::OnLevelEnded(bool isCompleted, ChunkType chunkType, int coinsC
     }
 }
 
+void GameManager::RestoreFlow(const Flow& flow) {
+    lastScreenType = flow.lastScreenType;
+    menuState = flow.menuState >= 0 && flow.menuState <= static_cast<int>(MenuState::Closed)
+                    ? static_cast<MenuState>(flow.menuState)
+                    : MenuState::None;
+}
+
 void GameManager::Visit(engine::FieldVisitor& v) {
     v.Field("firstLevelWithAds", firstLevelWithAds);
     v.Field("levelsBetweenAds", levelsBetweenAds);

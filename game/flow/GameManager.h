@@ -32,6 +32,15 @@ class GameManager : public Singleton<GameManager> {
 
     void Visit(engine::FieldVisitor& v) override;
 
+    // The flow as it stands, and put back: a replay from a level's start boots into the level
+    // with the end window of the level before it still to leave and the menu still to come.
+    struct Flow {
+        WindowType lastScreenType = WindowType::MenuScreen;
+        int menuState = 0;
+    };
+    Flow SaveFlow() const { return {lastScreenType, static_cast<int>(menuState)}; }
+    void RestoreFlow(const Flow& flow);
+
     // The menu stays open until the player's first touch; key and pad play report theirs
     // here (pointer presses are seen by the manager itself).
     void BoardTouched();

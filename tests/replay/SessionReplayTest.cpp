@@ -253,27 +253,16 @@ TEST_P(SessionReplayTest, ReplaysWithTheSameTraceAndEndSettings) {
         << replayed;
 }
 
-// The recorded trace from a level start on, as a replay from there prints it. The replay
-// boots into the level without the end window of the level before it, so the two lines of
-// that window leaving (the coin bar sliding out, the menu opening once it has gone) are not
-// there.
+// The recorded trace from a level start on: the lines after the frame the level was made in.
 std::vector<std::string> TraceFrom(const std::vector<std::string>& lines, double time) {
     std::vector<std::string> after;
-    bool touched = false;
     for (const auto& line : lines) {
         double at = 0.0;
-        char what[64] = {};
-        // The lines of the frame the level was made in are printed at its time, rounded.
-        if (std::sscanf(line.c_str(), "trace %lf %63s", &at, what) != 2 ||
-            at <= std::round(time * 100.0) / 100.0 + 0.001) {
-            continue;
+        // The lines of that frame are printed at its time, rounded.
+        if (std::sscanf(line.c_str(), "trace %lf", &at) == 1 &&
+            at > std::round(time * 100.0) / 100.0 + 0.001) {
+            after.push_back(line);
         }
-        touched = touched || std::string(what) == "touch";
-        if (!touched && (line.find("coinbar out") != std::string::npos ||
-                         line.find("show MenuScreen") != std::string::npos)) {
-            continue;
-        }
-        after.push_back(line);
     }
     return after;
 }
@@ -282,12 +271,6 @@ std::vector<std::string> TraceFrom(const std::vector<std::string>& lines, double
 // stored settings at the end.
 TEST_P(SessionReplayTest, ReplaysFromEveryLevelStart) {
     const SessionCase& c = GetParam();
-    // A restart's level start has the game window open under a menu still to come, which a
-    // boot into the level does not make yet.
-    if (c.name != "the rate-us window" && c.name != "an interstitial" &&
-        c.name != "a bonus level") {
-        GTEST_SKIP() << "no level start after the first one's end";
-    }
     const fs::path folder = TestFolder(
         "from-" + testing_support::CaseName{}(::testing::TestParamInfo<SessionCase>(c, 0)));
     const fs::path record = folder / "session.rec";
@@ -296,7 +279,8 @@ TEST_P(SessionReplayTest, ReplaysFromEveryLevelStart) {
     const auto read = ReadRecord(ReadAll(record));
     ASSERT_TRUE(read.record) << read.error;
     const auto& starts = read.record->levelStarts;
-    // Every level made after the splash: the restart's level again, the others' next ones.
+    // Every level made after the splash: the restart's level again, the others' next ones
+    // (the level after the last one won is made before the session ends).
     EXPECT_GE(starts.size(), 1u);
     for (size_t i = 0; i < starts.size(); ++i) {
         SCOPED_TRACE("level start " + std::to_string(i + 1) + ", level " +
