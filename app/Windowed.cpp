@@ -10,6 +10,7 @@
 #include "app/Headless.h"
 #include "app/ViewWindow.h"
 #include "engine/assets/Resources.h"
+#include "engine/net/DataFiles.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/SdlUrlOpener.h"
@@ -60,6 +61,8 @@ int RunWindowed(const Options& options) {
     // The desktop entry's icon. The game asks before it quits on Escape; the solver does not.
     windowOptions.iconPath = (engine::Resources::Root() / "UI/coin.png").string();
     windowOptions.quitOnEscape = options.autoplay > 0;
+    // The shaders linked at the first start load from here at the next (a faster first frame).
+    windowOptions.programCacheFolder = engine::PersistentDataPath() / "shaders";
     game->window = engine::GameWindow::Open(game->session.Engine(), windowOptions);
     if (!game->window) {
         std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");

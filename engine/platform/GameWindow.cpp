@@ -34,6 +34,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     if (!device) {
         return nullptr;
     }
+    device->SetProgramCacheFolder(options.programCacheFolder);
     return std::unique_ptr<GameWindow>(new GameWindow(engine, std::move(device), options));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ struct WindowOptions {
     bool quitOnEscape = true;
     // A PNG for the window's icon; none keeps the desktop's default.
     std::string iconPath;
+    // Where the renderer keeps its linked shader programs between starts; empty: nowhere.
+    std::filesystem::path programCacheFolder;
 };
 
 // The game in a window: a visible, resizable, high-DPI aware window drawn by the engine's

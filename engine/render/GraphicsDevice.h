@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ class GraphicsDevice {
     // Waits until the GPU has finished all submitted work.
     void Finish();
 
+    // Where renderers made from this device keep their linked programs between starts
+    // (empty, the default: nowhere). Set before the renderer is made.
+    void SetProgramCacheFolder(std::filesystem::path folder) { programCache = std::move(folder); }
+    const std::filesystem::path& ProgramCacheFolder() const { return programCache; }
+
     // GL_RENDERER and GL_VERSION, for logs.
     std::string Description() const;
 
@@ -67,6 +73,7 @@ class GraphicsDevice {
     std::shared_ptr<GlContext> context;
     std::unique_ptr<RenderTarget> screen;
     bool headless = false;
+    std::filesystem::path programCache;
 };
 
 }  // namespace engine

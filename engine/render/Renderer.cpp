@@ -16,6 +16,7 @@
 #include "engine/render/GpuTexture.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/ImmediateBuffer.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
@@ -108,14 +109,15 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device) {
         return nullptr;
     }
     std::unique_ptr<Renderer> renderer(new Renderer(context));
+    const ProgramBinaryCache cache(device.ProgramCacheFolder());
     renderer->litProgram =
         ShaderProgram::Build(context, "Lit", shaders::MESH_VERTEX,
-                             Concat(shaders::LIT_PREAMBLE, shaders::MESH_FRAGMENT));
+                             Concat(shaders::LIT_PREAMBLE, shaders::MESH_FRAGMENT), &cache);
     renderer->partProgram =
         ShaderProgram::Build(context, "Part", shaders::MESH_VERTEX,
-                             Concat(shaders::PART_PREAMBLE, shaders::MESH_FRAGMENT));
-    renderer->unlitProgram =
-        ShaderProgram::Build(context, "Unlit", shaders::UNLIT_VERTEX, shaders::UNLIT_FRAGMENT);
+                             Concat(shaders::PART_PREAMBLE, shaders::MESH_FRAGMENT), &cache);
+    renderer->unlitProgram = ShaderProgram::Build(context, "Unlit", shaders::UNLIT_VERTEX,
+                                                  shaders::UNLIT_FRAGMENT, &cache);
     if (!renderer->litProgram || !renderer->partProgram || !renderer->unlitProgram) {
         return nullptr;
     }

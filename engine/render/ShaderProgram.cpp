@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/VertexLayout.h"
 
@@ -54,9 +55,17 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
 std::unique_ptr<ShaderProgram> ShaderProgram::Build(const ContextRef& context,
                                                     std::string_view name,
                                                     std::string_view vertexSource,
-                                                    std::string_view fragmentSource) {
+                                                    std::string_view fragmentSource,
+                                                    const ProgramBinaryCache* cache) {
     if (!context.Acquire()) {
         return nullptr;
+    }
+    const bool cached = cache != nullptr && cache->Usable();
+    const std::uint64_t key = cached ? cache->Key(vertexSource, fragmentSource) : 0;
+    if (cached) {
+        if (const GLuint kept = cache->Load(name, key); kept != 0) {
+            return std::unique_ptr<ShaderProgram>(new ShaderProgram(context, kept, true));
+        }
     }
     const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
@@ -72,6 +81,11 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const ContextRef& context,
     glBindAttribLocation(program, ATTRIBUTE_NORMAL, "aNormal");
     glBindAttribLocation(program, ATTRIBUTE_COLOR, "aColor");
     glBindAttribLocation(program, ATTRIBUTE_UV, "aUv");
+#if !defined(__EMSCRIPTEN__)
+    if (cached) {
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
+#endif
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -82,7 +96,10 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const ContextRef& context,
         glDeleteProgram(program);
         return nullptr;
     }
-    return std::unique_ptr<ShaderProgram>(new ShaderProgram(context, program));
+    if (cached) {
+        cache->Store(name, key, program);
+    }
+    return std::unique_ptr<ShaderProgram>(new ShaderProgram(context, program, false));
 }
 
 ShaderProgram::~ShaderProgram() {
