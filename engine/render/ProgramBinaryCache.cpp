@@ -18,8 +18,10 @@ namespace {
 
 constexpr std::array<char, 4> MAGIC = {'P', 'W', 'P', 'B'};
 constexpr std::uint32_t FORMAT_VERSION = 1;
+#if !defined(__EMSCRIPTEN__)
 // Mesa's binaries are some kilobytes; a file far larger than that is not ours.
 constexpr std::size_t MAX_BINARY_BYTES = 16u << 20;
+#endif
 
 // magic, version, key, driver format, payload bytes, payload checksum; then the payload.
 struct Header {
