@@ -1,11 +1,12 @@
-// One steady frame of the game's main scene with a level on the board, as the scene grows:
-// Arg 1 is the scene as it is, 10 and 100 add nine and ninety-nine times as many idle
-// objects (each with a UI element and a collider, like windows and parts at rest). The
-// frame's cost should not grow with them.
+// One steady frame of the game's main scene with a level on the board and the menu open over
+// it (as every level starts), as the scene grows: Arg 1 is the scene as it is, 10 and 100 add
+// nine and ninety-nine times as many idle objects (each with a UI element and a collider,
+// like windows and parts at rest). The frame's cost should not grow with them. Every bench
+// counts the heap allocations of its frames, which should be none.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCount.h"
 #include "GameBench.h"
+#include "support/AllocationCount.h"
 
 #include "app/GameSession.h"
 #include "engine/core/Engine.h"
@@ -49,16 +50,40 @@ void BM_SteadyFrame(benchmark::State& state) {
         engine::SceneObject::Create("Item", group)->AddComponent<engine::BoxCollider>();
     }
     engine.Step(1.0f / 60.0f);
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const std::uint64_t allocationsBefore = testing_support::AllocationCount();
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
     }
+    // Read before the counters are filled in: they allocate too.
+    const std::uint64_t allocations = testing_support::AllocationCount() - allocationsBefore;
     state.counters["objects"] = static_cast<double>(objects + extra);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
-        static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The steady frame in the middle of a level: the player's first touch has closed the menu,
+// the game window is open, and the pointer rests where it let go.
+void BM_SteadyFrameInPlay(benchmark::State& state) {
+    app::GameSession session;
+    if (!bench::StartGame(session, "frame-in-play")) {
+        state.SkipWithError("the game did not reach its first level");
+        return;
+    }
+    engine::Engine& engine = session.Engine();
+    for (int i = 0; i < 120; ++i) {
+        engine.Step(1.0f / 60.0f);
+    }
+    bench::TouchBoard(session);
+    const std::uint64_t allocationsBefore = testing_support::AllocationCount();
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(testing_support::AllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyFrameInPlay)->Unit(benchmark::kMicrosecond);
 
 // The same steady frame with idle UI elements on the game's canvas: Arg 0 without them, 1000
 // elements in chains 10 deep (a plain element, or Arg 1 below each an image that takes no
@@ -101,12 +126,12 @@ void BM_IdleUiElements(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         engine.Step(1.0f / 60.0f);
     }
-    const std::uint64_t allocationsBefore = bench::AllocationCount();
+    const std::uint64_t allocationsBefore = testing_support::AllocationCount();
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(testing_support::AllocationCount() - allocationsBefore) /
         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdleUiElements)

@@ -7,6 +7,7 @@
 #include "app/GameSession.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/input/InputSystem.h"
 #include "game/kit/TavKit.h"
 
 namespace bench {
@@ -32,6 +33,18 @@ inline bool StartGame(app::GameSession& session, const std::string& name) {
     }
     app::Autoplayer player(session.Engine(), 1.0f / 60.0f);
     return player.WaitForSplash(120.0f) && player.WaitForNextLevel(nullptr, 120.0f);
+}
+
+// A tap on the board, away from the menu's buttons: the menu closes and the game window
+// opens, as at a player's first touch. Steps two seconds so that both have finished moving.
+inline void TouchBoard(app::GameSession& session) {
+    const engine::Vector2 corner(8.0f, 8.0f);
+    engine::InputSystem::Inject().PointerDown(corner);
+    session.Engine().Step(1.0f / 60.0f);
+    engine::InputSystem::Inject().PointerUp(corner);
+    for (int i = 0; i < 120; ++i) {
+        session.Engine().Step(1.0f / 60.0f);
+    }
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -13,5 +14,11 @@ class SceneObject;
 // before its children's, components in their order on the object. Keys compare with <. Empty when
 // the component is in no loaded scene of the current engine (a prefab template, a detached object).
 std::vector<size_t> SceneOrderKey(const Component& component);
+
+// The same order without building keys (no allocation, for per-frame searches): negative when
+// a comes first, 0 for the same place, positive when b does; nothing when either has no key.
+std::optional<int> CompareSceneOrder(const Component& a, const Component& b);
+// The component has a key (it is in a loaded scene of the current engine).
+bool HasSceneOrder(const Component& component);
 
 }  // namespace engine

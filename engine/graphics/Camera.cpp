@@ -71,24 +71,21 @@ std::vector<Handle<Camera>> Camera::AllCameras() {
 }
 
 Handle<Camera> Camera::Main() {
+    // Asked every frame (the pointer, the background): compared in place, no keys built.
+    const auto before = [](const Camera& a, const Camera* b) {
+        return !b || CompareSceneOrder(a, *b).value_or(0) < 0;
+    };
     Camera* first = nullptr;
     Camera* main = nullptr;
-    std::vector<size_t> firstKey, mainKey;
     for (Camera* camera : InstanceRegistry<Camera>::All()) {
-        if (!camera->IsActiveAndEnabled()) {
+        if (!camera->IsActiveAndEnabled() || !HasSceneOrder(*camera)) {
             continue;
         }
-        std::vector<size_t> key = SceneOrderKey(*camera);
-        if (key.empty()) {
-            continue;
-        }
-        if (camera->isMainCamera && (!main || key < mainKey)) {
+        if (camera->isMainCamera && before(*camera, main)) {
             main = camera;
-            mainKey = key;
         }
-        if (!first || key < firstKey) {
+        if (before(*camera, first)) {
             first = camera;
-            firstKey = std::move(key);
         }
     }
     Camera* chosen = main ? main : first;

@@ -151,7 +151,7 @@ Tween& Tween::SetEase(Ease ease) {
     WithRecord(store, slot, generation, [&](TweenStore&, const TweenRecord& r) {
         r.hot.ease = static_cast<std::uint8_t>(ease);
         r.cold.useCurve = false;
-        r.cold.curve = {};
+        r.cold.curve.keys.clear();  // the room stays for a later curve
         r.Refresh();
     });
     return *this;

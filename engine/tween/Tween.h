@@ -105,7 +105,8 @@ class Tween : public TweenHandle {
         return *this;
     }
     // Once the life token has expired the tween is killed at its next step without running
-    // any callback: tweens of destroyed objects stop on their own.
+    // any callback, its getter and setter included: tweens of destroyed objects stop on their
+    // own, so a linked tween's getter and setter may hold the object's address.
     Tween& SetLink(std::weak_ptr<const void> life) {
         SetLinkImpl(std::move(life));
         return *this;

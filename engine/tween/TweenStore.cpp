@@ -409,6 +409,9 @@ bool TweenStore::PlayBackward(const TweenRecord& seq, double position) {
             continue;
         }
         const TweenRecord tween = At(child->slot);
+        if (LinkExpired(tween)) {
+            Kill(tween);
+        }
         if (!tween.hot.started || !tween.Alive()) {
             child->done = true;
             continue;
@@ -447,7 +450,8 @@ bool TweenStore::Snap(const TweenRecord& seq, bool toEnd) {
             return true;
         }
         const TweenRecord tween = At(child.slot);
-        if (!tween.Alive()) {
+        if (!tween.Alive() || LinkExpired(tween)) {
+            Kill(tween);
             return true;
         }
         if (!tween.hot.started) {
@@ -718,6 +722,10 @@ void TweenStore::Collect() {
             r.values = TweenValues{};
             r.cold = ColdRecord{};
             r.cold.generation = generation;
+            // The slot keeps the room of its curve's keys: a tween made again and again
+            // (a looping pulse) then copies its curve without allocating.
+            r.cold.curve.keys = std::move(oldCold.curve.keys);
+            r.cold.curve.keys.clear();
             freeSlots.push_back(slot);
         }
         releasing.clear();

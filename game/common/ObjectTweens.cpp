@@ -13,29 +13,26 @@ engine::Tween Linked(engine::Tween tween, engine::SceneObject& object) {
 
 }  // namespace
 
+// The getters and setters hold the object's address, not a handle: the link stops the tween
+// before it would reach a destroyed object, and an address alone is stored in the tween
+// without an allocation (a tween made again and again, like a looping pulse, allocates
+// nothing).
 engine::Tween TweenPosition(engine::SceneObject& object, const engine::Vector3& end,
                             float duration) {
-    engine::Handle<engine::SceneObject> target = object.Self();
-    return Linked(
-        engine::Tweens::To([target] { return target ? target->Position() : engine::Vector3(0.0f); },
-                           [target](const engine::Vector3& v) {
-                               if (target) {
-                                   target->SetPosition(v);
-                               }
-                           },
-                           end, duration),
-        object);
+    engine::SceneObject* target = &object;
+    return Linked(engine::Tweens::To([target] { return target->Position(); },
+                                     [target](const engine::Vector3& v) { target->SetPosition(v); },
+                                     end, duration),
+                  object);
 }
 
 engine::Tween TweenPositionY(engine::SceneObject& object, float endY, float duration) {
-    engine::Handle<engine::SceneObject> target = object.Self();
-    return Linked(engine::Tweens::To([target] { return target ? target->Position().y : 0.0f; },
+    engine::SceneObject* target = &object;
+    return Linked(engine::Tweens::To([target] { return target->Position().y; },
                                      [target](const float& y) {
-                                         if (target) {
-                                             engine::Vector3 p = target->Position();
-                                             p.y = y;
-                                             target->SetPosition(p);
-                                         }
+                                         engine::Vector3 p = target->Position();
+                                         p.y = y;
+                                         target->SetPosition(p);
                                      },
                                      endY, duration),
                   object);
@@ -43,16 +40,12 @@ engine::Tween TweenPositionY(engine::SceneObject& object, float endY, float dura
 
 engine::Tween TweenLocalScale(engine::SceneObject& object, const engine::Vector3& end,
                               float duration) {
-    engine::Handle<engine::SceneObject> target = object.Self();
-    return Linked(engine::Tweens::To(
-                      [target] { return target ? target->LocalScale() : engine::Vector3(1.0f); },
-                      [target](const engine::Vector3& v) {
-                          if (target) {
-                              target->SetLocalScale(v);
-                          }
-                      },
-                      end, duration),
-                  object);
+    engine::SceneObject* target = &object;
+    return Linked(
+        engine::Tweens::To([target] { return target->LocalScale(); },
+                           [target](const engine::Vector3& v) { target->SetLocalScale(v); }, end,
+                           duration),
+        object);
 }
 
 engine::Tween TweenFloat(float from, float to, float duration, std::function<void(float)> onValue) {

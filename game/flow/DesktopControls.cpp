@@ -55,7 +55,7 @@ DesktopControls::Direction DesktopControls::ReadDirection() {
 }
 
 engine::Handle<BaseWindow> DesktopControls::FrontWindow() {
-    const auto windows = engine::Engine::Current().FindObjectOfType<WindowManager>();
+    const auto windows = windowManager.Get();
     if (!windows) {
         return nullptr;
     }
@@ -108,7 +108,7 @@ void DesktopControls::Update() {
 }
 
 bool DesktopControls::HandleAdvertisement(bool press, bool back) {
-    const auto overlay = engine::Engine::Current().FindObjectOfType<HouseAdOverlay>();
+    const auto overlay = houseAd.Get();
     if (!overlay) {
         return false;
     }
@@ -201,7 +201,7 @@ void DesktopControls::ClearButtonFocus() {
 }
 
 void DesktopControls::HandleBoard(Direction direction, bool grab) {
-    const auto levels = engine::Engine::Current().FindObjectOfType<LevelManager>();
+    const auto levels = levelManager.Get();
     const auto level = levels ? levels->CurrentLevel().As<Level>() : nullptr;
     if (level != focusLevel) {
         focusLevel = level;
@@ -214,7 +214,7 @@ void DesktopControls::HandleBoard(Direction direction, bool grab) {
     if (board.empty()) {
         return;
     }
-    if (const auto flow = engine::Engine::Current().FindObjectOfType<GameManager>()) {
+    if (const auto flow = gameManager.Get()) {
         flow->BoardTouched();
     }
     const int columns = static_cast<int>(board.size());

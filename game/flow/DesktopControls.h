@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/CachedFind.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,11 @@
 #include "game/ui/windows/BaseWindow.h"
 
 namespace game {
+
+class GameManager;
+class HouseAdOverlay;
+class LevelManager;
+class WindowManager;
 
 // The game on a desktop keyboard or a game controller, read from the engine's input like the
 // pointer:
@@ -40,7 +46,7 @@ class DesktopControls : public engine::Component {
     };
     static Direction ReadDirection();
     // The window in front that asks the player something (not the menu or the game window).
-    static engine::Handle<BaseWindow> FrontWindow();
+    engine::Handle<BaseWindow> FrontWindow();
     static std::vector<engine::Handle<engine::Button>> Buttons(BaseWindow& window);
 
     bool HandleAdvertisement(bool press, bool back);
@@ -48,6 +54,12 @@ class DesktopControls : public engine::Component {
     void HandleBoard(Direction direction, bool grab);
     void FocusButton(engine::Handle<engine::Button> button);
     void ClearButtonFocus();
+
+    // Asked every frame; searched for only when the scene tree changes.
+    engine::CachedFind<WindowManager> windowManager;
+    engine::CachedFind<HouseAdOverlay> houseAd;
+    engine::CachedFind<LevelManager> levelManager;
+    engine::CachedFind<GameManager> gameManager;
 
     engine::Handle<BaseWindow> focusedWindow;
     engine::Handle<engine::Button> focusedButton;

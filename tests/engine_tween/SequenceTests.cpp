@@ -174,5 +174,59 @@ TEST_F(SequenceTest, TweensInsideAreDrivenOnlyBySequence) {
     EXPECT_FALSE(inner.IsActive());
 }
 
+// A linked tween's getter and setter may hold its object's address, so once the link has
+// expired nothing of the sequence may reach them: not the next pass of a restart loop (which
+// puts the tweens back to their start), not a yoyo pass back, not a completion.
+TEST_F(SequenceTest, ATweenWhoseLinkExpiredIsNeverSetAgain) {
+    struct Case {
+        const char* name;
+        LoopType loops;
+        float expireAt;  // seconds into the sequence
+        bool complete;   // completed after the expiry instead of stepped
+    };
+    const Case cases[] = {
+        {"restart, next pass", LoopType::Restart, 0.75f, false},
+        {"yoyo, the pass back", LoopType::Yoyo, 1.25f, false},
+        {"restart, completed", LoopType::Restart, 0.75f, true},
+        {"yoyo, completed", LoopType::Yoyo, 1.25f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto life = std::make_shared<int>(0);
+        bool alive = true;
+        int lateCalls = 0;
+        float v = 0.0f;
+        Tween tween = Tweens::To(
+                          [&] {
+                              lateCalls += alive ? 0 : 1;
+                              return v;
+                          },
+                          [&](const float& x) {
+                              lateCalls += alive ? 0 : 1;
+                              v = x;
+                          },
+                          1.0f, 0.5f)
+                          .SetLink(life);
+        // Two tweens one after the other, so that a pass back and a restart snap reach the
+        // linked one after another tween has been played.
+        float other = 0.0f;
+        Sequence sequence = Tweens::NewSequence()
+                                .Append(tween)
+                                .Append(FloatTo(other, 1.0f, 0.5f))
+                                .SetLoops(4, c.loops);
+        Advance(c.expireAt, 3);
+        alive = false;
+        life.reset();
+        if (c.complete) {
+            sequence.Complete();
+        } else {
+            Advance(2.0f, 8);
+        }
+        EXPECT_EQ(lateCalls, 0);
+        EXPECT_FALSE(tween.IsActive());
+        sequence.Kill();
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

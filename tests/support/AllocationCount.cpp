@@ -1,14 +1,14 @@
-// Replaces the global operator new of the bench program to count allocations; the memory
-// itself comes from malloc as before.
-#include "AllocationCount.h"
+// Replaces the global operator new of the program that links it to count allocations; the
+// memory itself comes from malloc as before.
+#include "support/AllocationCount.h"
 
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-// Per thread, without a locked add on every allocation of every bench: the frame runs on
-// the thread that reads the count.
+// Per thread, without a locked add on every allocation: the frame runs on the thread that
+// reads the count.
 thread_local std::uint64_t allocations = 0;
 
 void* Allocate(std::size_t size) {
@@ -31,11 +31,11 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-namespace bench {
+namespace testing_support {
 std::uint64_t AllocationCount() {
     return allocations;
 }
-}  // namespace bench
+}  // namespace testing_support
 
 void* operator new(std::size_t size) {
     return Allocate(size);
