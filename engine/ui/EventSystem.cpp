@@ -83,10 +83,16 @@ bool Contains(const std::vector<Handle<SceneObject>>& chain, const Handle<SceneO
                        [&](const Handle<SceneObject>& h) { return h.Get() == object.Get(); });
 }
 
-bool SameChain(const std::vector<Handle<SceneObject>>& a,
-               const std::vector<Handle<SceneObject>>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto& x, const auto& y) { return x.Get() && x.Get() == y.Get(); });
+// The chain from `start` up is the kept one, checked in place: a pointer resting over the
+// same element builds nothing.
+bool ChainIs(SceneObject* start, const std::vector<Handle<SceneObject>>& chain) {
+    size_t i = 0;
+    for (SceneObject* node = start; node; node = node->ParentPtr(), ++i) {
+        if (i >= chain.size() || chain[i].Get() != node) {
+            return false;
+        }
+    }
+    return i == chain.size();
 }
 
 }  // namespace
@@ -198,10 +204,10 @@ void EventSystem::Process() {
 }
 
 void EventSystem::UpdateHover(SceneObject* hit, const PointerEventData& data) {
-    std::vector<Handle<SceneObject>> now = ChainFrom(hit);
-    if (SameChain(now, hovered)) {
+    if (ChainIs(hit, hovered)) {
         return;
     }
+    std::vector<Handle<SceneObject>> now = ChainFrom(hit);
     const std::vector<Handle<SceneObject>> before = std::move(hovered);
     hovered = now;
     for (const auto& object : before) {
