@@ -323,14 +323,16 @@ std::shared_ptr<engine::Prefab> MakeProgressBar(const std::shared_ptr<engine::Pr
     rect->SetAnchoredPosition({0.0f, -160.0f});
     auto bar = root->AddComponent<game::ProgressBar>();
 
-    SceneObject& track = Element(*root, "Track", At(CENTRE, {0.0f, 0.0f}, {780.0f, 46.0f}));
+    // The track and its fill go with the markers: a bonus level hides them all under its
+    // caption (their round ends would peek out beside the ribbon).
+    SceneObject& markers = Element(*root, "Markers", At(CENTRE, {0.0f, 0.0f}, {780.0f, 150.0f}));
+    SceneObject& track = Element(markers, "Track", At(CENTRE, {0.0f, 0.0f}, {780.0f, 46.0f}));
     Ui::Image(track, "bar_track");
-    SceneObject& fill = Element(*root, "Fill", At(CENTRE, {0.0f, 0.0f}, {780.0f, 46.0f}));
+    SceneObject& fill = Element(markers, "Fill", At(CENTRE, {0.0f, 0.0f}, {780.0f, 46.0f}));
     auto fillImage = Ui::Image(fill, "bar_fill");
     fillImage->type = engine::UiImage::Type::Filled;
     fillImage->fillMethod = engine::UiImage::FillMethod::Horizontal;
     fillImage->fillOrigin = engine::UiImage::ORIGIN_LEFT;
-    SceneObject& markers = Element(*root, "Markers", At(CENTRE, {0.0f, 0.0f}, {780.0f, 150.0f}));
     SceneObject& bonus = Element(*root, "BonusText", At(CENTRE, {0.0f, 0.0f}, {820.0f, 130.0f}));
     Ui::Image(bonus, "ribbon");
     SceneObject& bonusCaption = Element(bonus, "Caption", Ui::Stretch());
