@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -169,6 +170,65 @@ TEST(GameRecordTest, CrashReportReplaysTheSessionUpToTheCrash) {
     EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + original.size()), original);
 }
 
+// A crash levels into a long session leaves the level in play and the one before it: the
+// report's record begins at that level's start and replays from there to the crash.
+TEST(GameRecordTest, CrashLaterInTheSessionLeavesTheLevelInPlay) {
+    const fs::path folder = TestFolder("crash-later");
+    const fs::path data = folder / "data";
+    std::vector<std::string> printed;
+    {
+        ChildProcess game(
+            {PW_GAME_EXECUTABLE, "--headless", "--autoplay", "100000", "--trace", "--seed", "6",
+             "--data-dir", data.string(), "--config-url", "http://127.0.0.1:1"},
+            ChildProcess::StandardError::Discard);
+        ASSERT_TRUE(game.Started());
+        std::optional<std::string> line;
+        while ((line = game.ReadLine(60.0)) && line->find("level created 5") == std::string::npos) {
+            printed.push_back(*line);
+        }
+        ASSERT_TRUE(line) << "the game did not reach level 5";
+        printed.push_back(*line);
+        game.Signal(SIGSEGV);
+        for (auto& rest : game.ReadAllLines(30.0)) {
+            printed.push_back(rest);
+        }
+        EXPECT_EQ(game.Wait(), 128 + SIGSEGV);
+    }
+    const auto reports = engine::KeptCrashReports(data);
+    ASSERT_EQ(reports.size(), 1u);
+    std::string error;
+    const auto read =
+        engine::replay::ReadRecord(engine::ReplayFromReportText(reports[0].text, &error));
+    ASSERT_TRUE(read.record) << read.error << error;
+    EXPECT_TRUE(read.record->start.cut);
+    ASSERT_EQ(read.record->levelStarts.size(), 2u);
+    const auto& first = read.record->levelStarts[0];
+    EXPECT_EQ(read.record->levelStarts[1].level, first.level + 1);
+    // Level 5 was made; its start is taken when that frame ends, which the signal may cut.
+    EXPECT_GE(first.level, 3);
+    std::ofstream(folder / "report.txt") << reports[0].text;
+    std::string replayed;
+    EXPECT_EQ(
+        RunGame({"--headless", "--replay", (folder / "report.txt").string(), "--trace"}, replayed),
+        0)
+        << replayed;
+    EXPECT_NE(replayed.find("the record stops: the game stopped on a fatal signal"),
+              std::string::npos)
+        << replayed;
+    // The crashed run's trace after that level start is where the replay's begins.
+    std::vector<std::string> original;
+    for (const auto& line : TraceOf(printed)) {
+        double at = 0.0;
+        if (std::sscanf(line.c_str(), "trace %lf", &at) == 1 &&
+            at > std::round(first.time * 100.0) / 100.0 + 0.001) {
+            original.push_back(line);
+        }
+    }
+    const auto again = TraceOf(Lines(replayed));
+    ASSERT_GE(again.size(), original.size()) << replayed;
+    EXPECT_EQ(std::vector<std::string>(again.begin(), again.begin() + original.size()), original);
+}
+
 // Broken content ends the game: it leaves a report with its session, and the replay of the
 // report ends the same way, naming the same file.
 TEST(GameRecordTest, QuitOnBrokenContentLeavesAReportThatReplaysTheQuit) {
@@ -261,6 +321,14 @@ TEST(GameRecordTest, BadRecordsAreErrorsNamingTheFile) {
         EXPECT_NE(said.find(file.string()), std::string::npos) << said;
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
     }
+    // 30 frames hold no level made after the splash.
+    std::string said;
+    EXPECT_EQ(RunGame({"--headless", "--replay", (folder / "good.rec").string(), "--from-level",
+                       "1"},
+                      said),
+              1);
+    EXPECT_NE(said.find((folder / "good.rec").string()), std::string::npos) << said;
+    EXPECT_NE(said.find("the record has 0 level starts"), std::string::npos) << said;
 }
 
 }  // namespace
