@@ -5,14 +5,41 @@
 
 namespace engine {
 namespace {
-std::mt19937& Generator() {
-    static std::mt19937 generator{std::random_device{}()};
+
+// The generator with its seed and the draws taken since: that pair is its whole state, in a
+// few bytes rather than the 624 words of the generator itself.
+struct CountedGenerator {
+    using result_type = std::mt19937::result_type;
+    static constexpr result_type min() { return std::mt19937::min(); }
+    static constexpr result_type max() { return std::mt19937::max(); }
+    result_type operator()() {
+        ++draws;
+        return generator();
+    }
+    void Seed(std::uint32_t value) {
+        seed = value;
+        draws = 0;
+        generator.seed(value);
+    }
+
+    std::uint32_t seed = 0;
+    unsigned long long draws = 0;
+    std::mt19937 generator;
+};
+
+CountedGenerator& Generator() {
+    static CountedGenerator generator = [] {
+        CountedGenerator made;
+        made.Seed(std::random_device{}());
+        return made;
+    }();
     return generator;
 }
+
 }  // namespace
 
 void Random::InitState(std::uint32_t seed) {
-    Generator().seed(seed);
+    Generator().Seed(seed);
 }
 
 int Random::Range(int min, int max) {
@@ -37,18 +64,22 @@ float Random::Value() {
 }
 
 std::string Random::SaveState() {
-    std::ostringstream out;
-    out << Generator();
-    return out.str();
+    return std::to_string(Generator().seed) + " " + std::to_string(Generator().draws);
 }
 
 bool Random::RestoreState(const std::string& state) {
     std::istringstream in(state);
-    std::mt19937 restored;
-    if (!(in >> restored)) {
+    std::uint32_t seed = 0;
+    unsigned long long draws = 0;
+    char rest = 0;
+    if (!(in >> seed >> draws) || (in >> rest)) {
         return false;
     }
-    Generator() = restored;
+    CountedGenerator& generator = Generator();
+    generator.Seed(seed);
+    // A few million draws an hour of play: discarding them takes milliseconds.
+    generator.generator.discard(draws);
+    generator.draws = draws;
     return true;
 }
 

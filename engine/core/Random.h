@@ -15,8 +15,9 @@ class Random {
     static float Range(float min, float max);
     // [0, 1].
     static float Value();
-    // The generator's whole state as text, and back (a session record's level start); false
-    // for text that is not such a state, which leaves the generator as it was.
+    // The generator's whole state as text (its seed and the draws since), and back (a session
+    // record's level start); false for text that is not such a state, which leaves the
+    // generator as it was.
     static std::string SaveState();
     static bool RestoreState(const std::string& state);
 };
