@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "GameBench.h"
+#include "app/LevelStarts.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/input/InputQueue.h"
 #include "engine/replay/SessionRecorder.h"
 #include "game/kit/ads/HouseAds.h"
@@ -109,5 +111,39 @@ void BM_RecordSizePerMinute(benchmark::State& state) {
     state.counters["bytes/min"] = benchmark::Counter(bytesPerMinute);
 }
 BENCHMARK(BM_RecordSizePerMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A level start as the recorder takes it at the end of the frame a level was made in: the
+// stored settings, the kit's files and state, the flow and the generator, packed. Once a
+// level, not a frame; on the main thread.
+void BM_LevelStartCut(benchmark::State& state) {
+    app::Options options = bench::FreshRun("level-start");
+    app::GameSession session;
+    if (!session.Start(options, false)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    game::SetHouseAdsCloseByThemselves(true);
+    app::Autoplayer player(session.Engine(), 1.0f / 60.0f);
+    player.WaitForSplash(120.0f);
+    auto level = player.WaitForNextLevel(nullptr, 120.0f);
+    player.Play(level);
+    player.WaitForNextLevel(level, 120.0f);
+    const std::string flow = app::CaptureFlow();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        engine::replay::LevelStart start;
+        start.randomState = engine::Random::SaveState();
+        if (!app::FillLevelStart(start, engine::StoredSettings::Current(), options.dataDir, flow)) {
+            state.SkipWithError("no level start here");
+            return;
+        }
+        std::string item;
+        engine::replay::AppendLevelStart(item, start);
+        bytes = item.size();
+        benchmark::DoNotOptimize(item.data());
+    }
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes));
+}
+BENCHMARK(BM_LevelStartCut)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

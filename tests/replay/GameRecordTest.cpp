@@ -97,6 +97,26 @@ TEST(GameRecordTest, WindowedLevelReplaysHeadless) {
     EXPECT_NE(replayed.find("the stored settings at the end are the recorded ones"),
               std::string::npos)
         << replayed;
+    // From the level made after the one played (the window's steps are the real clock's).
+    ASSERT_EQ(read.record->levelStarts.size(), 1u);
+    const double cut = std::round(read.record->levelStarts[0].time * 100.0) / 100.0;
+    std::vector<std::string> after;
+    for (const auto& line : TraceOf(Lines(recorded))) {
+        double at = 0.0;
+        if (std::sscanf(line.c_str(), "trace %lf", &at) == 1 && at > cut + 0.001) {
+            after.push_back(line);
+        }
+    }
+    std::string fromLevel;
+    EXPECT_EQ(RunGame({"--headless", "--replay", (folder / "w.rec").string(), "--trace",
+                       "--from-level", "1"},
+                      fromLevel),
+              0)
+        << fromLevel;
+    EXPECT_EQ(TraceOf(Lines(fromLevel)), after);
+    EXPECT_NE(fromLevel.find("the stored settings at the end are the recorded ones"),
+              std::string::npos)
+        << fromLevel;
 }
 
 // The window's own loop steps by the real time between frames: the record keeps each step.
