@@ -343,10 +343,10 @@ TEST(GameRecordTest, BadRecordsAreErrorsNamingTheFile) {
     }
     // 30 frames hold no level made after the splash.
     std::string said;
-    EXPECT_EQ(RunGame({"--headless", "--replay", (folder / "good.rec").string(), "--from-level",
-                       "1"},
-                      said),
-              1);
+    EXPECT_EQ(
+        RunGame({"--headless", "--replay", (folder / "good.rec").string(), "--from-level", "1"},
+                said),
+        1);
     EXPECT_NE(said.find((folder / "good.rec").string()), std::string::npos) << said;
     EXPECT_NE(said.find("the record has 0 level starts"), std::string::npos) << said;
 }
