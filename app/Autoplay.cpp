@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <array>
 #include <cmath>
 
 #include "engine/graphics/Camera.h"
@@ -346,32 +345,37 @@ FrameTask<bool> Autoplayer::StepUntil(const std::function<bool()>& condition, fl
     co_return condition();
 }
 
-FrameTask<bool> Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
-    engine::Camera* camera = engine::Camera::Main().Get();
-    if (!camera) {
-        co_return false;
+std::optional<DragPath> PlanDragPath(const game::Level& level, const PlannedDrag& drag,
+                                     const engine::Camera& camera) {
+    const auto& parts = level.CurrentObjectParts();
+    if (drag.fromColumn < 0 || static_cast<size_t>(drag.fromColumn) >= parts.size() ||
+        drag.fromRow < 0 || drag.fromRow >= parts[drag.fromColumn].Count()) {
+        return std::nullopt;
     }
-    auto part = level.CurrentObjectParts()[drag.fromColumn][drag.fromRow];
+    auto part = parts[drag.fromColumn][drag.fromRow];
+    if (!part) {
+        return std::nullopt;
+    }
     auto collider = part->GetComponent<engine::Collider>();
     const Vector3 grip = collider ? collider->WorldBounds().center : part->Owner().Position();
-    const Vector3 pressScreen = camera->WorldToScreenPoint(grip);
+    const Vector3 pressScreen = camera.WorldToScreenPoint(grip);
 
     // The pointer's point on the board plane; the part follows its movement there.
     const engine::Plane board(Vector3(0, 0, 1), Vector3(0));
-    const engine::Ray ray = camera->ScreenPointToRay(pressScreen);
+    const engine::Ray ray = camera.ScreenPointToRay(pressScreen);
     float enter = 0.0f;
     if (!board.Raycast(ray, enter)) {
-        co_return false;
+        return std::nullopt;
     }
-    Vector3 pointer = ray.GetPoint(enter);
+    DragPath path;
+    path.pointer = ray.GetPoint(enter);
 
     const auto& slots = level.ObjectPartsStartPositions();
     const Vector3 from = slots[drag.fromColumn][drag.fromRow];
     const Vector3 to = slots[drag.toColumn][drag.toRow];
-    // Waypoints as offsets of the part from its slot. A swap goes round the other slots:
-    // off to the corner between rows and columns next to the target, then straight in.
-    std::array<Vector3, 4> waypoints{};
-    size_t waypointCount = 0;
+    path.from = from;
+    // A swap goes round the other slots: off to the corner between rows and columns next to
+    // the target, then straight in.
     if (drag.diagonal) {
         const float dx = std::copysign(0.5f, from.x - to.x);
         const float dy = std::copysign(0.5f, from.y - to.y);
@@ -382,11 +386,38 @@ FrameTask<bool> Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
         const Vector3 corner = to + Vector3(dx * spacingX, dy * spacingY, 0.0f);
         const float sx = std::copysign(0.5f * spacingX, to.x - from.x);
         const float sy = std::copysign(0.5f * spacingY, to.y - from.y);
-        waypoints[waypointCount++] = from + Vector3(sx, sy, 0.0f);
-        waypoints[waypointCount++] = Vector3(corner.x, from.y + sy, from.z);
-        waypoints[waypointCount++] = corner;
+        path.waypoints.push_back(from + Vector3(sx, sy, 0.0f));
+        path.waypoints.push_back(Vector3(corner.x, from.y + sy, from.z));
+        path.waypoints.push_back(corner);
     }
-    waypoints[waypointCount++] = to;
+    path.waypoints.push_back(to);
+    return path;
+}
+
+std::vector<engine::Vector2> DragPath::ScreenPoints(const engine::Camera& camera) const {
+    std::vector<engine::Vector2> points{engine::Vector2(camera.WorldToScreenPoint(pointer))};
+    for (const Vector3& waypoint : waypoints) {
+        // The pointer stays on the board plane (the drag moves it across, not in depth).
+        Vector3 offset = waypoint - from;
+        offset.z = 0.0f;
+        points.emplace_back(camera.WorldToScreenPoint(pointer + offset));
+    }
+    return points;
+}
+
+FrameTask<bool> Autoplayer::Drag(game::Level& level, const PlannedDrag& drag) {
+    engine::Camera* camera = engine::Camera::Main().Get();
+    if (!camera) {
+        co_return false;
+    }
+    const auto path = PlanDragPath(level, drag, *camera);
+    if (!path) {
+        co_return false;
+    }
+    Vector3 pointer = path->pointer;
+    const Vector3 from = path->from;
+    const auto& waypoints = path->waypoints;
+    const size_t waypointCount = waypoints.size();
 
     engine::InputSystem::Inject().PointerDown(engine::Vector2(camera->WorldToScreenPoint(pointer)));
     Frame();

@@ -8,6 +8,7 @@
 
 #include "app/FrameTask.h"
 #include "engine/core/Engine.h"
+#include "engine/graphics/Camera.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 #include "game/board/Level.h"
@@ -33,6 +34,23 @@ std::optional<PlannedDrag> PlanNextDrag(const game::PartColumns& home,
                                         const game::PartColumns& current, bool swapsAllowed);
 // True when both arrangements have the same columns and rows and no slot is empty.
 bool SameShapeAndFilled(const game::PartColumns& home, const game::PartColumns& current);
+
+// Where the pointer goes for a drag: pressed at `pointer` (on the board plane, over the
+// part's middle), then moved so that the part, starting at its slot `from`, passes through
+// each waypoint (the last one is the target slot).
+struct DragPath {
+    engine::Vector3 pointer{0.0f};
+    engine::Vector3 from{0.0f};
+    std::vector<engine::Vector3> waypoints;
+
+    // The press and each waypoint as the pointer's screen positions (pixels, from the bottom
+    // left).
+    std::vector<engine::Vector2> ScreenPoints(const engine::Camera& camera) const;
+};
+// The path of a planned drag seen through the camera; nothing when the part is missing or
+// the camera does not see the board plane.
+std::optional<DragPath> PlanDragPath(const game::Level& level, const PlannedDrag& drag,
+                                     const engine::Camera& camera);
 
 struct AutoplayResult {
     bool won = false;

@@ -64,7 +64,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                                  "--autoplay through a game controller's buttons alone");
     keys->excludes(gamepad);
     cli.add_flag("--trace", options.trace,
-                 "headless: print a line per window, level, advertisement and kit event");
+                 "print a line per window, level, advertisement and kit event");
+    cli.add_flag("--print-drags", options.printDrags,
+                 "in a window: print the solver's next drag as screen points, not making it");
     cli.add_option("--config-url", options.configUrl,
                    "base address of the configuration service, over the build setting");
     cli.add_option("--collector-url", options.collectorUrl,
@@ -106,6 +108,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         }
         if ((options.keys || options.gamepad) && options.autoplay <= 0) {
             throw CLI::ValidationError("--keys", "--keys and --gamepad go with --autoplay N");
+        }
+        if (options.printDrags && (options.autoplay > 0 || options.headless)) {
+            throw CLI::ValidationError("--print-drags", "--print-drags is for a player's window");
         }
         if (!options.scene.empty() && options.autoplay > 0) {
             throw CLI::ValidationError("--scene", "a demo scene has no levels to autoplay");

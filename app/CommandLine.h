@@ -26,8 +26,10 @@ struct Options {
     bool framesGiven = false;
     // Headless: print the frames' processor time at the end of the run.
     bool stats = false;
-    // Headless: one line per window, level, advertisement and kit event on standard output.
+    // One line per window, level, advertisement and kit event on standard output.
     bool trace = false;
+    // In a window without autoplay: print the drag the solver would make next (DragHints).
+    bool printDrags = false;
     // --autoplay in the window (real clock for sound, real pictures) instead of headless.
     bool windowed = false;
     // --autoplay through the keyboard (--keys) or a game controller's buttons (--gamepad)

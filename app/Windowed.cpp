@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "app/DragHints.h"
 #include "app/GameSession.h"
 #include "app/Headless.h"
+#include "app/Trace.h"
 #include "app/ViewWindow.h"
 #include "engine/assets/Resources.h"
 #include "engine/net/DataFiles.h"
@@ -35,6 +37,16 @@ class CloseAfterFrames : public engine::EngineSystem {
   private:
     engine::GameWindow& window;
     int frames;
+};
+
+// --trace in a player's window: the trace's look after every frame.
+class TraceFrames : public engine::EngineSystem {
+  public:
+    explicit TraceFrames(engine::Engine& engine) : trace(engine, stdout) {}
+    void FrameEnd() override { trace.AfterFrame(); }
+
+  private:
+    Trace trace;
 };
 
 // What the windowed game's frames use. It is kept by the frame loop, not by a caller's stack:
@@ -89,6 +101,13 @@ int RunWindowed(const Options& options) {
         }));
         return engine::RunFrameLoop([game] { return game->play->Resume(); },
                                     [game] { return game->play->Result(); });
+    }
+    if (options.trace) {
+        game->session.Engine().AddSystem(std::make_unique<TraceFrames>(game->session.Engine()));
+    }
+    if (options.printDrags) {
+        game->session.Engine().AddSystem(
+            std::make_unique<DragHints>(game->session.Engine(), stdout));
     }
     if (options.framesGiven) {
         game->session.Engine().AddSystem(

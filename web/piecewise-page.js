@@ -6,7 +6,7 @@
 (function () {
   // Query names the page passes on as the game's options: value options, then flags.
   const VALUE_OPTIONS = ['autoplay', 'seed', 'config-url', 'collector-url'];
-  const FLAG_OPTIONS = ['trace'];
+  const FLAG_OPTIONS = ['trace', 'print-drags'];
   const DATA_DIR = '/data';
 
   function gameArguments(query) {
@@ -97,6 +97,19 @@
     if (document.visibilityState === 'hidden') syncData(false);
   });
   window.addEventListener('pagehide', () => syncData(false));
+
+  // A browser lets a page make sound only after a gesture: the audio context SDL opened waits,
+  // suspended, for the first touch, click or key (the events that count as one), and for any
+  // later one if the browser suspended it again.
+  function resumeSound() {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') {
+      audio.resume().catch(() => {});
+    }
+  }
+  for (const name of ['touchend', 'pointerup', 'mousedown', 'keydown']) {
+    document.addEventListener(name, resumeSound, true);
+  }
 
   function loadLaterContent() {
     const script = document.createElement('script');

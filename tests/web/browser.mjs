@@ -34,8 +34,10 @@ export async function startSite() {
 }
 
 export async function launchBrowser() {
+  // Sound waits for the page's first gesture, as on a phone (Chromium's own policy; its
+  // "user-gesture-required" lets Web Audio start at once).
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+    '--autoplay-policy=document-user-activation-required', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.PW_CHROMIUM || '/usr/bin/chromium',

@@ -1,5 +1,6 @@
 // The web build in Debian's chromium (headless, software WebGL) on a phone's viewport:
-// the page, the autoplay through the real pointer path, touch, progress kept over a reload,
+// the page, the autoplay through the real pointer path, touch (a drag, a level won by touches
+// alone), sound after the first touch, progress kept over a reload,
 // a remote configuration from piecewise-config-server, and a picture of level 1.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -98,19 +99,156 @@ test('autoplay wins three levels through the pointer, with the native lines', as
   await context.close();
 });
 
-test('a reload half a second after a win returns to the next level', async () => {
-  const { page, context, lines } = await openPage(browser);
-  const query = { autoplay: 1, seed: 2, trace: 1, 'config-url': `http://127.0.0.1:${plainConfig.port}` };
-  await page.goto(pageUrl(query));
-  await waitForLine(lines, /^trace \S+ level ended 1 won/, 120000);
-  await new Promise((r) => setTimeout(r, 500));
-  const from = lines.length;
-  await page.reload();
-  const created = await waitForLine(lines, /^trace \S+ level created \d+$/, 60000, from);
-  assert.match(created, /level created 2$/);
-  assert.deepEqual(errors(lines), []);
-  await context.close();
-});
+// The page's sound, seen from inside: the audio context SDL made, and the peak of what its
+// processor node handed to the speakers (SDL's mixer output), recorded as the node runs.
+function watchSound() {
+  window.pwSound = { processed: 0, peak: 0 };
+  const create = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    // The node's own handler slot, given a handler that looks at what SDL's wrote.
+    const slot = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: () => slot.get.call(node),
+      set: (callback) => slot.set.call(node, callback && function (event) {
+        callback.call(this, event);
+        const out = event.outputBuffer;
+        for (let channel = 0; channel < out.numberOfChannels; channel++) {
+          for (const sample of out.getChannelData(channel)) {
+            window.pwSound.peak = Math.max(window.pwSound.peak, Math.abs(sample));
+          }
+        }
+        window.pwSound.processed++;
+      }),
+    });
+    return node;
+  };
+}
+
+// Read through the protocol without a user gesture (puppeteer's evaluate gives the page one,
+// which would let the sound start).
+async function soundState(cdp) {
+  const { result } = await cdp.send('Runtime.evaluate', {
+    returnByValue: true,
+    expression: `({ context: window.Module?.SDL2?.audioContext?.state ?? 'none',
+      processed: window.pwSound.processed, peak: window.pwSound.peak })`,
+  });
+  return result.value;
+}
+
+// The drags the page prints with print-drags: { number, points: [{x, y}] } in CSS pixels.
+function lastDrag(lines, from, box) {
+  const found = lines.slice(from).map((line) => line.text).filter((text) => text.startsWith('drag ')).pop();
+  if (!found) return null;
+  const match = found.match(/^drag (\d+) .* at (.*)$/);
+  const points = match[2].trim().split(' ').map((pair) => {
+    const [x, y] = pair.split(',').map(Number);
+    return { x: box.x + x * box.width, y: box.y + y * box.height };
+  });
+  return { number: Number(match[1]), points, text: found };
+}
+
+// A finger pressed at the first point, moved through the others a few pixels at a time (a
+// frame's worth each), held a moment and lifted.
+async function touchDrag(cdp, points) {
+  const at = ({ x, y }) => [{ x, y, id: 1, radiusX: 5, radiusY: 5, force: 1 }];
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
+  await pause(50);
+  for (let i = 1; i < points.length; i++) {
+    const a = points[i - 1];
+    const b = points[i];
+    const steps = Math.max(1, Math.ceil(Math.hypot(b.x - a.x, b.y - a.y) / 4));
+    for (let step = 1; step <= steps; step++) {
+      const t = step / steps;
+      await cdp.send('Input.dispatchTouchEvent',
+        { type: 'touchMove', touchPoints: at({ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t }) });
+      await pause(16);
+    }
+  }
+  await pause(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The newest drag the page printed, once no newer one came for a moment (the board may still
+// be sliding into its place on the screen).
+async function settledDrag(lines, box, after) {
+  const end = Date.now() + 30000;
+  let last = null;
+  let since = 0;
+  for (;;) {
+    const drag = lastDrag(lines, 0, box);
+    if (drag && drag.number > after) {
+      if (!last || drag.number !== last.number) {
+        last = drag;
+        since = Date.now();
+      } else if (Date.now() - since > 400) {
+        return last;
+      }
+    }
+    if (Date.now() > end) throw new Error(`no drag after ${after}: ${lines.slice(-5).map((l) => l.text).join(' | ')}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+const WON_1 = /^trace \S+ level ended 1 won/;
+
+test('touches alone win level 1; its sound starts at the first touch; a reload keeps the win',
+  async (t) => {
+    const { page, context, lines } = await openPage(browser);
+    await page.evaluateOnNewDocument(watchSound);
+    const query = { seed: 2, trace: 1, 'print-drags': 1, 'config-url': `http://127.0.0.1:${plainConfig.port}` };
+    await page.goto(pageUrl(query));
+    // The canvas fills the viewport (the first test checks it).
+    const box = { x: 0, y: 0, width: PHONE.width, height: PHONE.height };
+    const cdp = await page.createCDPSession();
+    let drag = await settledDrag(lines, box, 0);
+
+    await t.test('no sound before the first touch', async () => {
+      const sound = await soundState(cdp);
+      assert.equal(sound.context, 'suspended', 'the audio context waits for a gesture');
+      assert.equal(sound.peak, 0);
+    });
+
+    const played = [];
+    while (played.length < 16) {
+      played.push(drag.text);
+      await touchDrag(cdp, drag.points);
+      // The board settles: the next drag is printed, or the level is won.
+      const end = Date.now() + 15000;
+      while (!lines.some((line) => WON_1.test(line.text)) && lastDrag(lines, 0, box).number === drag.number) {
+        if (Date.now() > end) assert.fail(`the board did not change after ${drag.text}`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      if (lines.some((line) => WON_1.test(line.text))) break;
+      drag = await settledDrag(lines, box, drag.number);
+    }
+    await page.screenshot({ path: join(OUT, 'level1-won-by-touch.png') });
+    assert.ok(lines.some((line) => WON_1.test(line.text)), `level 1 won by: ${played.join('; ')}`);
+    t.diagnostic(`level 1 won by ${played.length} touch drags`);
+
+    await t.test('sound plays after the first touch', async () => {
+      const end = Date.now() + 10000;
+      let sound = await soundState(cdp);
+      while ((sound.context !== 'running' || sound.peak < 0.01) && Date.now() < end) {
+        await new Promise((r) => setTimeout(r, 100));
+        sound = await soundState(cdp);
+      }
+      assert.equal(sound.context, 'running');
+      assert.ok(sound.processed > 0, 'SDL\'s audio callback ran');
+      assert.ok(sound.peak >= 0.01, `the mixer played (peak ${sound.peak})`);
+      t.diagnostic(`sound: ${sound.processed} buffers, peak ${sound.peak.toFixed(3)}`);
+    });
+
+    // The store's promise: a reload half a second after the win finds it.
+    await new Promise((r) => setTimeout(r, 500));
+    const from = lines.length;
+    await page.reload();
+    const created = await waitForLine(lines, /^trace \S+ level created \d+$/, 60000, from);
+    assert.match(created, /level created 2$/);
+    assert.deepEqual(errors(lines), []);
+    await context.close();
+  });
 
 test('the configuration service switches the control mode; the collector gets the records', async () => {
   const { page, context, lines } = await openPage(browser);
