@@ -10,6 +10,7 @@ set -euo pipefail
 deps="$(mkdir -p "$1" && cd "$1" && pwd)"
 jobs="${2:-2}"
 prefix="$deps/prefix"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 src="$deps/src"
 apt_dir="$deps/apt"
 mkdir -p "$prefix/lib" "$prefix/include" "$src" "$apt_dir/lists/partial" "$apt_dir/sources"
@@ -100,7 +101,7 @@ emcmake_build() {
 }
 
 # Version changes of the recipes below: bump to rebuild.
-RECIPE=1
+RECIPE=2
 
 # The base of the cache check must be cheap: when every stamp is there, apt is not asked.
 if built sdl2 "libsdl2 r$RECIPE" && built sqlite "sqlite3 r$RECIPE" && built zlib "zlib r$RECIPE" &&
@@ -108,13 +109,50 @@ if built sdl2 "libsdl2 r$RECIPE" && built sqlite "sqlite3 r$RECIPE" && built zli
   exit 0
 fi
 
-# SDL2: video (WebGL), events, audio (Web Audio), joystick; no render API, no threads.
+# SDL2: video (WebGL), events, audio (Web Audio), game controllers, misc (links); no render
+# API, no threads, no haptics, sensors, power or shared objects. Its files are compiled
+# directly with SDL's own emscripten configuration, trimmed (web/sdl-config.h): SDL's CMake
+# file spends over a minute of emcc runs finding out what that configuration already says.
 if ! built sdl2 "libsdl2 r$RECIPE"; then
   v="$(fetch libsdl2)"
   log "building SDL2 $v"
-  emcmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RENDER=OFF \
-    -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_PTHREADS=OFF \
-    -DSDL_THREADS=OFF
+  out="$deps/build/libsdl2"
+  rm -rf "$out" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
+  mkdir -p "$out" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
+  cp "$src/libsdl2/include/"*.h "$prefix/include/SDL2/"
+  cp "$here/sdl-config.h" "$prefix/include/SDL2/SDL_config.h"
+  sdl="$src/libsdl2/src"
+  folders=(. atomic audio audio/dummy audio/emscripten cpuinfo dynapi events file
+    filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm
+    loadso/dummy locale locale/dummy misc misc/emscripten power render render/software sensor
+    sensor/dummy stdlib thread thread/generic timer timer/unix video video/emscripten
+    video/yuv2rgb)
+  for folder in "${folders[@]}"; do
+    ls "$sdl/$folder"/*.c
+  done | sed -e "s|^$sdl/||" -e "s|^\./||" >"$out/sources.txt"
+  # One object per source, named after its path (several folders have an SDL_sys*.c).
+  xargs -P "$jobs" -I{} sh -c \
+    'emcc -O3 -DNDEBUG -fno-strict-aliasing -I"$1" -c "$2/$3" -o "$4/$(echo "$3" | tr / _).o"' \
+    sdl "$prefix/include/SDL2" "$sdl" {} "$out" <"$out/sources.txt" >"$deps/build-libsdl2.log" 2>&1
+  rm -f "$prefix/lib/libSDL2.a"
+  emar rcs "$prefix/lib/libSDL2.a" "$out"/*.o
+  cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<EOF
+# SDL2 as web/build-deps.sh built it: a static library for emscripten.
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES
+    IMPORTED_LOCATION "$prefix/lib/libSDL2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "$prefix/include;$prefix/include/SDL2")
+endif()
+if(NOT TARGET SDL2::SDL2)
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+endif()
+EOF
+  cat >"$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<EOF
+set(PACKAGE_VERSION "${v%%+*}")
+set(PACKAGE_VERSION_COMPATIBLE TRUE)
+EOF
   stamp sdl2 "libsdl2 r$RECIPE"
 fi
 
@@ -166,6 +204,7 @@ if ! built spng "libspng r$RECIPE"; then
   rm -f "$prefix/lib/libspng.a"
   emar rcs "$prefix/lib/libspng.a" "$deps/build/libspng/spng.o"
   cp "$src/libspng/spng/spng.h" "$prefix/include/"
+  mkdir -p "$prefix/lib/pkgconfig"
   cat >"$prefix/lib/pkgconfig/spng.pc" <<EOF
 prefix=$prefix
 Name: spng
