@@ -47,11 +47,16 @@ export async function launchBrowser() {
   });
 }
 
+// The phone at pixel ratio 1: for runs that look at the game's play, not its pixels. The
+// software renderer then draws a ninth of the pixels and keeps up with the game's clock (the
+// page steps the game once a frame), which is most of the browser tests' time on 2 cores.
+export const PHONE_RATIO_1 = { ...PHONE, deviceScaleFactor: 1 };
+
 // A page in its own browser context (its own IndexedDB) that records its console lines.
-export async function openPage(browser, { context } = {}) {
+export async function openPage(browser, { context, viewport = PHONE } = {}) {
   const ctx = context || (await browser.createBrowserContext());
   const page = await ctx.newPage();
-  await page.setViewport(PHONE);
+  await page.setViewport(viewport);
   const lines = [];
   page.on('console', (message) => lines.push({ type: message.type(), text: message.text(), at: Date.now() }));
   page.on('pageerror', (error) => lines.push({ type: 'pageerror', text: String(error.stack || error) }));

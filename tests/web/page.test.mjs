@@ -2,13 +2,13 @@
 // the page, the autoplay through the real pointer path, touch (a drag, a level won by touches
 // alone), sound after the first touch, progress kept over a reload,
 // a remote configuration from piecewise-config-server, and a picture of level 1.
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { OUT, PHONE, ROOT, launchBrowser, openPage, startServer, startSite, waitForLine } from './browser.mjs';
+import { OUT, PHONE, PHONE_RATIO_1, ROOT, launchBrowser, openPage, startServer, startSite, waitForLine } from './browser.mjs';
 
 const NATIVE = process.env.PW_BUILD_DIR || join(ROOT, 'build/test');
 const APP_KEY = 'pcwpzle';
@@ -62,12 +62,15 @@ after(async () => {
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
 
+// The cases run side by side, each page in its own browser context: most of their time is the
+// game's own clock (one step a frame), so two cores carry several at once.
+describe('the page in chromium', { concurrency: 3 }, () => {
 test('the page loads, draws level 1 and logs no error', async () => {
   const { page, context, lines } = await openPage(browser);
-  await page.goto(pageUrl({ seed: 2, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
+  await page.goto(pageUrl({ seed: 2, 'print-drags': 1, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
   await waitForLine(lines, /^Window opened on /, 60000);
-  // The splash, then level 1 waiting for the first touch.
-  await new Promise((r) => setTimeout(r, 8000));
+  // The splash, then level 1 waiting for the first touch (its first drag can be played).
+  await waitForLine(lines, /^drag 1 /, 60000);
   const picture = join(OUT, 'level1-390x844@3.png');
   await page.screenshot({ path: picture });
   const size = await page.evaluate(() => {
@@ -81,7 +84,7 @@ test('the page loads, draws level 1 and logs no error', async () => {
 });
 
 test('autoplay wins three levels through the pointer, with the native lines', async () => {
-  const { page, context, lines } = await openPage(browser);
+  const { page, context, lines } = await openPage(browser, { viewport: PHONE_RATIO_1 });
   await page.goto(pageUrl({ autoplay: 3, seed: 2, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
   const summary = await waitForLine(lines, /^autoplay: won/, 300000);
   assert.match(summary, /^autoplay: won 3 of 3 levels/);
@@ -195,7 +198,7 @@ const WON_1 = /^trace \S+ level ended 1 won/;
 
 test('touches alone win level 1; its sound starts at the first touch; a reload keeps the win',
   async (t) => {
-    const { page, context, lines } = await openPage(browser);
+    const { page, context, lines } = await openPage(browser, { viewport: PHONE_RATIO_1 });
     await page.evaluateOnNewDocument(watchSound);
     const query = { seed: 2, trace: 1, 'print-drags': 1, 'config-url': `http://127.0.0.1:${plainConfig.port}` };
     await page.goto(pageUrl(query));
@@ -251,7 +254,7 @@ test('touches alone win level 1; its sound starts at the first touch; a reload k
   });
 
 test('the configuration service switches the control mode; the collector gets the records', async () => {
-  const { page, context, lines } = await openPage(browser);
+  const { page, context, lines } = await openPage(browser, { viewport: PHONE_RATIO_1 });
   await page.goto(pageUrl({ autoplay: 1, seed: 2, 'config-url': `http://127.0.0.1:${diagonalConfig.port}`,
     'collector-url': `http://127.0.0.1:${collector.port}` }));
   const level = await waitForLine(lines, /^level 1 /, 180000);
@@ -293,19 +296,34 @@ async function whiteShare(page, png) {
   }, png.toString('base64'));
 }
 
+// Resolves to check()'s value once it is truthy; fails after the time limit.
+async function poll(check, timeoutMs, what) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) assert.fail(`${what} (after ${timeoutMs} ms)`);
+    await new Promise((r) => setTimeout(r, 250));
+  }
+}
+
 test('a touch drag on the board reaches the game: the tutorial closes and the part moves', async () => {
   const { page, context, lines } = await openPage(browser);
-  await page.goto(pageUrl({ seed: 2, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
-  await waitForLine(lines, /^Window opened on /, 60000);
-  await new Promise((r) => setTimeout(r, 9000));
+  await page.goto(pageUrl({ seed: 2, 'print-drags': 1, 'config-url': `http://127.0.0.1:${plainConfig.port}` }));
+  await waitForLine(lines, /^drag 1 /, 60000);
   // The tutorial's words at the bottom, and the apple's upper left part.
   const band = { x: 0, y: 720, width: PHONE.width, height: 50 };
   const board = { x: 40, y: 300, width: 310, height: 300 };
-  const wordsBefore = await whiteShare(page, await page.screenshot({ clip: band }));
+  const words = async () => whiteShare(page, await page.screenshot({ clip: band }));
+  const wordsBefore = await poll(async () => {
+    const share = await words();
+    return share > 0.02 && share;
+  }, 30000, "the tutorial's words did not show");
   const boardBefore = await page.screenshot({ clip: board });
   const cdp = await page.createCDPSession();
   const at = (x, y) => [{ x, y, id: 1, radiusX: 5, radiusY: 5, force: 1 }];
   const from = { x: Math.round(PHONE.width * 0.3), y: Math.round(PHONE.height * 0.47) };
+  const drags = lines.length;
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from.x, from.y) });
   for (let step = 1; step <= 12; step++) {
     await new Promise((r) => setTimeout(r, 30));
@@ -313,13 +331,17 @@ test('a touch drag on the board reaches the game: the tutorial closes and the pa
       { type: 'touchMove', touchPoints: at(from.x + step * 10, from.y) });
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await new Promise((r) => setTimeout(r, 1500));
-  const wordsAfter = await whiteShare(page, await page.screenshot({ clip: band }));
+  // The board settles with the part in its new slot: the next drag is printed.
+  await waitForLine(lines, /^drag \d+ /, 30000, drags);
+  let wordsAfter = wordsBefore;
+  await poll(async () => {
+    wordsAfter = await words();
+    return wordsAfter < wordsBefore / 4;
+  }, 10000, `the tutorial did not close (${wordsBefore} -> ${wordsAfter})`);
   const boardAfter = await page.screenshot({ clip: board });
   await page.screenshot({ path: join(OUT, 'after-touch-drag.png') });
-  assert.ok(wordsBefore > 0.02, `the tutorial's words were on screen (${wordsBefore})`);
-  assert.ok(wordsAfter < wordsBefore / 4, `the tutorial closed (${wordsBefore} -> ${wordsAfter})`);
   assert.notDeepEqual(boardAfter, boardBefore);
   assert.deepEqual(errors(lines), []);
   await context.close();
+});
 });
