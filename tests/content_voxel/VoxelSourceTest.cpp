@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/content/Catalogue.h"
 #include "tools/content/ContentError.h"
 #include "tools/content/VoxelSource.h"
 
@@ -92,6 +93,34 @@ TEST(VoxelSourceTest, SceneryNamesTheBackgroundsItFrames) {
         "layer 0:\na\n",
         "scenery/dunes.vox.txt");
     EXPECT_EQ(s.framedBackgrounds, (std::vector<std::string>{"sky_desert", "sky_sea"}));
+}
+
+// A level without its own ground stands on the ground of its sky's scenery.
+TEST(VoxelSourceTest, LevelsWithoutAGroundTakeTheirSkysSceneryGround) {
+    const std::string layer = "palette:\na = #ff0000\nlayer 0:\naa\n";
+    std::vector<VoxelSource> sources = {
+        ParseVoxelSource("role = start\ngroup = A\nframes = sky_snow\nground = #eaf4fb\n" + layer,
+                         "scenery/snow_start.vox.txt"),
+        ParseVoxelSource("role = end\ngroup = A\nframes = sky_snow\nground = #102030\n" + layer,
+                         "scenery/snow_end.vox.txt"),
+        ParseVoxelSource("group = A\nboard = 2 x 1\nbackground = sky_snow\n" + layer,
+                         "a/penguin.vox.txt"),
+        ParseVoxelSource(
+            "group = A\nboard = 2 x 1\nbackground = sky_snow\nground = #8fd3ea\n" + layer,
+            "a/seal.vox.txt"),
+        ParseVoxelSource("group = A\nboard = 2 x 1\nbackground = sky_city\n" + layer,
+                         "a/robot.vox.txt"),
+    };
+    const std::vector<VoxelSource> before = sources;
+    TakeGroundsFromScenery(sources);
+    const auto same = [](const engine::Color& a, const engine::Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    };
+    EXPECT_TRUE(same(sources[2].groundColor, before[0].groundColor)) << "the start scenery's";
+    EXPECT_FALSE(same(before[2].groundColor, before[0].groundColor));
+    EXPECT_TRUE(same(sources[3].groundColor, before[3].groundColor)) << "its own";
+    EXPECT_TRUE(same(sources[4].groundColor, before[4].groundColor)) << "nothing frames the city";
+    EXPECT_TRUE(same(sources[1].groundColor, before[1].groundColor)) << "scenery untouched";
 }
 
 struct BadSource {

@@ -348,6 +348,7 @@ void Builder::Run() {
     if (!report.errors.empty()) {
         return;
     }
+    TakeGroundsFromScenery(sources);
     WriteMaterials();
     WriteBackgrounds(sources);
     WriteUiArt(sourcesDir);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 namespace content {
@@ -81,6 +82,25 @@ std::vector<std::string> CatalogueProblems(const std::vector<VoxelSource>& sourc
         }
     }
     return problems;
+}
+
+void TakeGroundsFromScenery(std::vector<VoxelSource>& sources) {
+    std::map<std::string, engine::Color> grounds;
+    for (const auto& source : sources) {
+        if (source.role == SourceRole::Start) {
+            for (const auto& background : source.framedBackgrounds) {
+                grounds.emplace(background, source.groundColor);  // the first one frames it
+            }
+        }
+    }
+    for (auto& source : sources) {
+        if (source.role != SourceRole::Level || source.hasOwnGround) {
+            continue;
+        }
+        if (auto ground = grounds.find(source.backgroundSprite); ground != grounds.end()) {
+            source.groundColor = ground->second;
+        }
+    }
 }
 
 }  // namespace content

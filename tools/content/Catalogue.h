@@ -14,4 +14,9 @@ namespace content {
 // Empty when all is well.
 std::vector<std::string> CatalogueProblems(const std::vector<VoxelSource>& sources);
 
+// A level source without a ground colour of its own takes the ground of the start scenery
+// that frames its background, so that the board stands on the same ground as the scenery
+// around it. Sources with their own 'ground' are left alone.
+void TakeGroundsFromScenery(std::vector<VoxelSource>& sources);
+
 }  // namespace content

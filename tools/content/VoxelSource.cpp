@@ -454,6 +454,7 @@ void Parser::ParseSetting(std::string_view line) {
                  Fail(lineNumber, "ground expects a colour like #6fae4f");
              }
              source.groundColor = *color;
+             source.hasOwnGround = true;
          }},
     };
 

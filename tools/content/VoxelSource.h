@@ -61,6 +61,8 @@ struct VoxelSource {
     std::vector<int> rowCuts;
     std::optional<float> voxelSize;
     engine::Color groundColor{0.55f, 0.75f, 0.42f, 1.0f};
+    // The source names its ground colour ('ground'); without it a level takes its sky's.
+    bool hasOwnGround = false;
 
     std::vector<PaletteEntry> palette;
     VoxelGrid voxels;

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     for (const auto& problem : content::CatalogueProblems(all)) {
         std::cerr << "warning: " << problem << "\n";
     }
+    content::TakeGroundsFromScenery(all);
     std::vector<content::ChunkModel> models;
     for (const auto& source : all) {
         if (!filter.empty() && source.resourceName.find(filter) == std::string::npos) {
