@@ -34,7 +34,8 @@ std::shared_ptr<Asset> LoadTexture(const AssetFile& file) {
     texture->pixels = std::move(pixels->rgba);
     texture->KeepEncoded(std::move(*bytes));
     if (!Resources::KeepsDecodedPixels()) {
-        texture->ReleasePixels();  // decoded once above to report a bad file now, not at draw
+        // Decoded above to report a bad file now, not at draw; kept for this frame's upload.
+        Resources::HoldFreshPixels(texture);
     }
     return texture;
 }

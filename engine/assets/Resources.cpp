@@ -12,6 +12,7 @@
 #include "SourcePaths.h"
 #include "engine/assets/AssetReferences.h"
 #include "engine/assets/ResourcePath.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ struct ResourceState {
     size_t releasedBytes = 0;
     size_t releasedBudget = 0;
     bool keepDecodedPixels = true;
+    std::vector<std::weak_ptr<const Texture>> freshPixels;
 };
 
 ResourceState& State() {
@@ -413,6 +415,22 @@ bool Resources::KeepsDecodedPixels() {
     return State().keepDecodedPixels;
 }
 
+void Resources::HoldFreshPixels(const std::shared_ptr<const Texture>& texture) {
+    State().freshPixels.push_back(texture);
+}
+
+void Resources::ReleaseFreshPixels() {
+    ResourceState& state = State();
+    if (!state.keepDecodedPixels) {
+        for (const auto& fresh : state.freshPixels) {
+            if (const auto texture = fresh.lock()) {
+                texture->ReleasePixels();
+            }
+        }
+    }
+    state.freshPixels.clear();
+}
+
 size_t Resources::ReleasedCacheBytes() {
     return State().releasedBudget;
 }
@@ -478,6 +496,7 @@ void Resources::Reset() {
     state.loading.clear();
     state.releasedBudget = 0;
     state.keepDecodedPixels = true;
+    state.freshPixels.clear();
 }
 
 }  // namespace engine

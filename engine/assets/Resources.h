@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Texture;
+
 // Reads one file into an asset; nullptr after logging what is wrong (through AssetFile).
 using AssetLoader = std::function<std::shared_ptr<Asset>(const AssetFile&)>;
 
@@ -100,6 +102,11 @@ class Resources {
     // start value, keeps the decoded pixels of every loaded texture.
     static void SetKeepDecodedPixels(bool keep);
     static bool KeepsDecodedPixels();
+    // Without decoded pixels kept, a texture just read from its file holds the pixels its
+    // check decoded until ReleaseFreshPixels, which the renderer calls after every frame: a
+    // picture drawn in the frame it was loaded for is then decoded once, not twice.
+    static void HoldFreshPixels(const std::shared_ptr<const Texture>& texture);
+    static void ReleaseFreshPixels();
     static size_t ReleasedCacheBytes();
     static size_t ReleasedCount();
     static size_t ReleasedBytes();

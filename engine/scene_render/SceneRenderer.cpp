@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Screen.h"
@@ -139,11 +140,11 @@ void SceneRenderer::BeginFrame() {
 }
 
 void SceneRenderer::AfterLateUpdate() {
-    if (!drawsFrames || !renderer) {
-        return;
+    if (drawsFrames && renderer) {
+        RenderFrame(frameTarget ? *frameTarget : device->Screen());
     }
-    RenderTarget& target = frameTarget ? *frameTarget : device->Screen();
-    RenderFrame(target);
+    // The pictures loaded for this frame are on the GPU now; others decode again when drawn.
+    Resources::ReleaseFreshPixels();
 }
 
 SceneRenderStats SceneRenderer::RenderFrame(RenderTarget& target) {

@@ -91,9 +91,15 @@ TEST_F(ResourcesTest, TextureWithoutDecodedPixelsDecodesTheSameOnes) {
     kept.reset();
     Resources::ClearCache();
     Resources::SetKeepDecodedPixels(false);
+    // One texture gone before the frame ends, one held: what the load decoded serves the
+    // frame's upload, and after the frame the pixels go.
+    Resources::Load<Texture>("UI/coin");
+    Resources::ClearCache();
     auto texture = Resources::Load<Texture>("UI/coin");
-    Resources::SetKeepDecodedPixels(true);
     ASSERT_TRUE(texture) << Errors();
+    EXPECT_EQ(texture->pixels, decoded);
+    Resources::ReleaseFreshPixels();
+    Resources::SetKeepDecodedPixels(true);
     EXPECT_EQ(texture->width, 4);
     EXPECT_EQ(texture->height, 2);
     EXPECT_TRUE(texture->pixels.empty());
