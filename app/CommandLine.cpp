@@ -76,7 +76,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     auto* record = cli.add_option("--record", options.recordFile,
                                   "write a record of the session to FILE when it ends");
     auto* replay = cli.add_option("--replay", options.replayFile,
-                                  "play a session record (or a crash report's) back headless")
+                                  "play a session record (or a crash report's) back, in a window or --headless")
                        ->check(CLI::ExistingFile);
     replay->excludes(record)->excludes(view);
     cli.add_option("--from-level", options.fromLevel,
