@@ -274,14 +274,40 @@ TEST_P(SessionReplayTest, ReplaysFromEveryLevelStart) {
     const fs::path folder = TestFolder(
         "from-" + testing_support::CaseName{}(::testing::TestParamInfo<SessionCase>(c, 0)));
     const fs::path record = folder / "session.rec";
-    const std::vector<std::string> recorded = TraceLines(Record(c, folder, record, std::nullopt));
+    std::optional<std::string> configUrl;
+    std::unique_ptr<testing_support::ServerProcess> server;
+    if (c.withConfigServer) {
+#ifdef PW_CONFIG_SERVER_BIN
+        // A served value the shipped copy does not have: the level start keeps the
+        // configuration in use, and the replay from it has no service to ask.
+        std::string config = ReadAll(PW_SHIPPED_CONFIG);
+        const std::string from = "\"levels_between_bonus_level\": 5";
+        ASSERT_NE(config.find(from), std::string::npos);
+        config.replace(config.find(from), from.size(), "\"levels_between_bonus_level\": 1");
+        fs::create_directories(folder / "served");
+        std::ofstream(folder / "served" / "pcwpzle.json") << config;
+        server = std::make_unique<testing_support::ServerProcess>(std::vector<std::string>{
+            PW_CONFIG_SERVER_BIN, "--port", "0", "--dir", (folder / "served").string()});
+        ASSERT_GT(server->Port(), 0);
+        configUrl = server->Url();
+#else
+        GTEST_SKIP() << "no configuration server in this build";
+#endif
+    }
+    const std::vector<std::string> recorded = TraceLines(Record(c, folder, record, configUrl));
     ASSERT_FALSE(HasFailure());
+    server.reset();
     const auto read = ReadRecord(ReadAll(record));
     ASSERT_TRUE(read.record) << read.error;
     const auto& starts = read.record->levelStarts;
     // Every level made after the splash: the restart's level again, the others' next ones
     // (the level after the last one won is made before the session ends).
     EXPECT_GE(starts.size(), 1u);
+    if (c.withConfigServer) {
+        ASSERT_FALSE(starts.empty());
+        EXPECT_NE(starts[0].kitState.find("levels_between_bonus_level\\\": 1"), std::string::npos)
+            << starts[0].kitState.substr(0, 400);
+    }
     for (size_t i = 0; i < starts.size(); ++i) {
         SCOPED_TRACE("level start " + std::to_string(i + 1) + ", level " +
                      std::to_string(starts[i].level));
