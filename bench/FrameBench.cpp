@@ -85,10 +85,11 @@ void BM_SteadyFrameInPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrameInPlay)->Unit(benchmark::kMicrosecond);
 
-// The same steady frame with idle UI elements on the game's canvas: Arg 0 without them, 1000
-// elements in chains 10 deep (a plain element, or Arg 1 below each an image that takes no
-// hits, Arg 2 one that does, far from the pointer). Nothing about them changes, so the frame
-// should cost what it does without them.
+// The steady frame in play (the menu closed, the pointer resting) with idle UI elements on the
+// game's canvas: Arg 0 without them, 1000 elements in chains 10 deep (a plain element, or
+// Arg 1 below each an image that takes no hits, Arg 2 one that does, far from the pointer).
+// Nothing about them changes, so the frame should cost what it does without them. (With the
+// menu open its pulsing buttons move every frame, and the pointer's hit is cast again.)
 void BM_IdleUiElements(benchmark::State& state) {
     app::GameSession session;
     if (!bench::StartGame(session, "idle-ui")) {
@@ -99,6 +100,7 @@ void BM_IdleUiElements(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         engine.Step(1.0f / 60.0f);
     }
+    bench::TouchBoard(session);
     const int count = static_cast<int>(state.range(0));
     const int kind = static_cast<int>(state.range(1));
     if (count > 0) {

@@ -220,6 +220,7 @@ Vector3 SceneObject::LocalEulerAngles() const {
 }
 void SceneObject::SetLocalEulerAngles(const Vector3& degrees) {
     localRotation = Math::Euler(degrees);
+    NotePlacementChange();
 }
 
 Vector3 SceneObject::Position() const {
@@ -231,6 +232,7 @@ Vector3 SceneObject::Position() const {
 
 void SceneObject::SetPosition(const Vector3& world) {
     localPosition = parent ? Vector3(parent->WorldToLocalMatrix() * Vector4(world, 1.0f)) : world;
+    NotePlacementChange();
 }
 
 Quaternion SceneObject::Rotation() const {
@@ -239,6 +241,7 @@ Quaternion SceneObject::Rotation() const {
 
 void SceneObject::SetRotation(const Quaternion& world) {
     localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    NotePlacementChange();
 }
 
 Vector3 SceneObject::EulerAngles() const {

@@ -68,13 +68,22 @@ class SceneObject final : public Object {
     // Placement. Rotations are quaternions; Euler angles are degrees applied z, x, y and
     // read back in 0..360.
     Vector3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const Vector3& value) { localPosition = value; }
+    void SetLocalPosition(const Vector3& value) {
+        localPosition = value;
+        NotePlacementChange();
+    }
     Quaternion LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const Quaternion& value) { localRotation = glm::normalize(value); }
+    void SetLocalRotation(const Quaternion& value) {
+        localRotation = glm::normalize(value);
+        NotePlacementChange();
+    }
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalScale(const Vector3& value) { localScale = value; }
+    void SetLocalScale(const Vector3& value) {
+        localScale = value;
+        NotePlacementChange();
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& world);
@@ -124,6 +133,12 @@ class SceneObject final : public Object {
     // components added, removed or switched, scenes made or dropped. What is worked out
     // from the tree and kept (UI layout, draw lists) is kept under the version it was made at.
     static std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+    // Grows with every move, turn or scaling of a UI element (an object its RectTransform
+    // marked): what is worked out from where the UI stands on the screen (the pointer's hit)
+    // is kept under it. An object without a RectTransform between UI elements is not
+    // followed.
+    static std::uint64_t UiPlacementVersion() { return uiPlacementVersion; }
+    void MarkUiElement() { uiElement = true; }
 
   private:
     friend class Engine;
@@ -137,6 +152,7 @@ class SceneObject final : public Object {
     std::string name;
     int layer = 0;
     bool activeSelf = true;
+    bool uiElement = false;
     Vector3 localPosition{0.0f};
     Quaternion localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale{1.0f};
@@ -147,6 +163,12 @@ class SceneObject final : public Object {
 
     static void NoteHierarchyChange() { ++hierarchyVersion; }
     static inline std::uint64_t hierarchyVersion = 0;
+    void NotePlacementChange() {
+        if (uiElement) {
+            ++uiPlacementVersion;
+        }
+    }
+    static inline std::uint64_t uiPlacementVersion = 0;
 };
 
 // ------------------------------------------------------------------ templates

@@ -10,8 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SceneOrder.h"
+#include "engine/graphics/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiRaycast.h"
 
@@ -167,6 +169,7 @@ void EventSystem::Update() {
 
 void EventSystem::OnEnable() {
     hasLastPosition = false;
+    castWith.reset();
     TextInput::Clear();
 }
 
@@ -174,10 +177,25 @@ void EventSystem::OnDisable() {
     CancelPointer();
 }
 
+Handle<Graphic> EventSystem::Hit(const Vector2& position) {
+    const HitInputs inputs{position,
+                           SceneObject::HierarchyVersion(),
+                           RectTransform::LayoutEpoch(),
+                           SceneObject::UiPlacementVersion(),
+                           Screen::Width(),
+                           Screen::Height()};
+    if (castWith == inputs && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0)) {
+        return castTop;
+    }
+    castTop = UiRaycastTop(position);
+    castWith = inputs;
+    return castTop;
+}
+
 void EventSystem::Process() {
     const Vector3 mouse = Input::MousePosition();
     const Vector2 position(mouse.x, mouse.y);
-    Handle<Graphic> top = UiRaycastTop(position);
+    Handle<Graphic> top = Hit(position);
     SceneObject* hit = top ? &top->Owner() : nullptr;
 
     PointerEventData data;

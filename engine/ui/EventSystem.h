@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,12 +11,17 @@
 
 namespace engine {
 
+class Graphic;
 class SceneObject;
 
 // Turns the pointer (Input's button 0 and position) into UI events, once per frame in its
 // Update: hover enter and exit, press, release, click, drag; and hands the keyboard text
 // (TextInput, plus Input's Backspace and Return) to the selected object. Hits come from
-// UiRaycastTop: the topmost graphic that takes them.
+// UiRaycastTop: the topmost graphic that takes them. The cast is made again only when the
+// pointer moved or its button went down or up, or the tree, an element's shape or placement or
+// the screen size changed: an element moving under a still pointer gets its enter and exit.
+// A plain field switched alone (raycastTarget, a group's blocksRaycasts, a canvas's
+// sortOrder) counts from the next such change.
 //
 // Switching the component off (SetEnabled(false)) switches UI input off: nothing reacts
 // until it is switched on again. A press or drag under way is cancelled (up without a
@@ -66,6 +73,21 @@ class EventSystem : public Component {
     std::vector<Handle<SceneObject>> hovered;  // the hit object and its parents
     bool hasLastPosition = false;
     Vector2 lastPosition{0.0f};
+
+    // What the last ray cast depended on: while none of it changes (a still pointer over a
+    // still screen) its answer stands and the cast is skipped.
+    struct HitInputs {
+        Vector2 position{0.0f};
+        std::uint64_t hierarchy = 0;
+        std::uint64_t layout = 0;
+        std::uint64_t placement = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        bool operator==(const HitInputs&) const = default;
+    };
+    Handle<Graphic> Hit(const Vector2& position);
+    std::optional<HitInputs> castWith;
+    Handle<Graphic> castTop;
 
     bool pressActive = false;
     bool eligibleForClick = false;

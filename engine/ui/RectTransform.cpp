@@ -34,6 +34,7 @@ void RectTransform::Visit(FieldVisitor& v) {
 }
 
 void RectTransform::Awake() {
+    Owner().MarkUiElement();
     LayOutChain();
 }
 

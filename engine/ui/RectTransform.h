@@ -71,6 +71,9 @@ class RectTransform : public Component {
     // Writes this element's local position only (parents assumed laid out).
     void ApplyLayout() const;
 
+    // Grows with every change of any element's shape (anchors, pivot, size).
+    static std::uint64_t LayoutEpoch() { return layoutEpoch; }
+
   protected:
     void Awake() override;
     void OnEnable() override;

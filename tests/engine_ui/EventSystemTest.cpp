@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,94 @@ TEST_F(EventSystemTest, PointerOverUiFollowsThePointer) {
     InputSystem::Inject().PointerMove(outside);
     Step();
     EXPECT_FALSE(EventSystem::IsPointerOverUI());
+}
+
+// Records the enter and exit events it gets, named by its object.
+class HoverRecorder : public Component, public PointerEnterHandler, public PointerExitHandler {
+    PW_COMPONENT(HoverRecorder)
+  public:
+    std::vector<std::string>* events = nullptr;
+
+    void OnPointerEnter(const PointerEventData&) override {
+        events->push_back("enter " + Owner().Name());
+    }
+    void OnPointerExit(const PointerEventData&) override {
+        events->push_back("exit " + Owner().Name());
+    }
+};
+
+// The hit is worked out again only when something it depends on changed, so every way an
+// element can come under a pointer that stays still, and leave it, must be seen: the enter
+// after the change, the exit after the change back, and nothing while nothing changes.
+TEST_F(EventSystemTest, AnElementComingUnderAStillPointerIsEnteredAndLeft) {
+    // Each change puts the 100 x 100 target (made away from the pointer, at (600, 200)) under
+    // the pointer or back where it was.
+    using Change = std::function<void(RectTransform & target, SceneObject & holder, bool under)>;
+    const auto shift = [](SceneObject& object, bool under) {
+        object.SetLocalPosition(object.LocalPosition() +
+                                Vector3(under ? -500.0f : 500.0f, 0.0f, 0.0f));
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        bool exits;  // an object switched off gets no events, its exit neither
+    };
+    const Case cases[] = {
+        {"anchored position",
+         [](RectTransform& t, SceneObject&, bool under) {
+             t.SetAnchoredPosition(under ? Vector2(100, 200) : Vector2(600, 200));
+         },
+         true},
+        {"object position",
+         [&](RectTransform& t, SceneObject&, bool under) { shift(t.Owner(), under); }, true},
+        {"parent moved",
+         [&](RectTransform&, SceneObject& holder, bool under) { shift(holder, under); }, true},
+        {"size",
+         [](RectTransform& t, SceneObject&, bool under) {
+             t.SetAnchoredPosition({100, 200});
+             t.SetSizeDelta(under ? Vector2(100, 100) : Vector2(10, 10));
+         },
+         true},
+        {"scale about the pivot",
+         [](RectTransform& t, SceneObject&, bool under) {
+             t.SetAnchoredPosition({100, 200});
+             t.SetSizeDelta({10, 10});
+             t.Owner().SetLocalScale(Vector3(under ? 10.0f : 1.0f));
+         },
+         true},
+        {"switched on",
+         [](RectTransform& t, SceneObject&, bool under) {
+             t.SetAnchoredPosition({100, 200});
+             t.Owner().SetActive(under);
+         },
+         false},
+    };
+    MakeEventSystem();
+    InputSystem::Inject().PointerMove({150, 250});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto holder = Box("holder", {0, 0}, {1080, 1920});
+        auto target = Box("target", {600, 200}, {100, 100}, holder->GameObject());
+        target->Owner().AddComponent<UiImage>();
+        std::vector<std::string> events;
+        target->Owner().AddComponent<HoverRecorder>()->events = &events;
+        if (!c.exits) {
+            c.change(*target, holder->Owner(), false);
+        }
+        Step(3);
+        ASSERT_TRUE(events.empty()) << events.front();
+
+        c.change(*target, holder->Owner(), true);
+        Step(3);
+        EXPECT_EQ(events, std::vector<std::string>{"enter target"});
+        c.change(*target, holder->Owner(), false);
+        Step(3);
+        const std::vector<std::string> expected =
+            c.exits ? std::vector<std::string>{"enter target", "exit target"}
+                    : std::vector<std::string>{"enter target"};
+        EXPECT_EQ(events, expected);
+        engine::DestroyImmediate(holder->GameObject());
+    }
 }
 
 // Records the drag and pointer events it gets.
