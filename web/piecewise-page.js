@@ -111,6 +111,19 @@
     document.addEventListener(name, resumeSound, true);
   }
 
+  // The game's sounds are at 48 kHz (web/package-content.sh) and its mixer follows the rate
+  // of the audio context SDL plays on: made here at 48 kHz, it needs no conversion in the page,
+  // and where the speakers take another rate the browser's own resampler (better than SDL's)
+  // converts the mix. A browser that cannot choose the rate gets SDL's own context.
+  function makeAudioContext() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      Module.SDL2 = { audioContext: new Context({ sampleRate: 48000 }) };
+    } catch (ignored) {
+    }
+  }
+
   function loadLaterContent() {
     const script = document.createElement('script');
     script.src = 'content-later.js';
@@ -130,6 +143,7 @@
       else console.info(text);
     },
     preRun: [function () {
+      makeAudioContext();
       const FS = Module.FS;
       FS.mkdir(DATA_DIR);
       FS.mount(FS.filesystems.IDBFS, {}, DATA_DIR);
