@@ -30,6 +30,12 @@ bool AnyHeld(std::initializer_list<KeyCode> keys) {
     return std::any_of(keys.begin(), keys.end(), [](KeyCode key) { return Input::GetKey(key); });
 }
 
+// The manager the game already uses (no search), or else the one the scenes hold.
+template <class T>
+engine::Handle<T> Existing(engine::CachedFind<T>& find) {
+    return T::HasInstance() ? engine::HandleOf(T::Instance()) : find.Get();
+}
+
 bool Usable(const engine::Handle<engine::Button>& button) {
     return button && button->Owner().ActiveInHierarchy() && button->IsInteractable();
 }
@@ -55,7 +61,7 @@ DesktopControls::Direction DesktopControls::ReadDirection() {
 }
 
 engine::Handle<BaseWindow> DesktopControls::FrontWindow() {
-    const auto windows = windowManager.Get();
+    const auto windows = Existing(windowManager);
     if (!windows) {
         return nullptr;
     }
@@ -108,7 +114,7 @@ void DesktopControls::Update() {
 }
 
 bool DesktopControls::HandleAdvertisement(bool press, bool back) {
-    const auto overlay = houseAd.Get();
+    const auto overlay = HouseAdOverlay::Showing();
     if (!overlay) {
         return false;
     }
@@ -201,7 +207,7 @@ void DesktopControls::ClearButtonFocus() {
 }
 
 void DesktopControls::HandleBoard(Direction direction, bool grab) {
-    const auto levels = levelManager.Get();
+    const auto levels = Existing(levelManager);
     const auto level = levels ? levels->CurrentLevel().As<Level>() : nullptr;
     if (level != focusLevel) {
         focusLevel = level;
@@ -214,7 +220,7 @@ void DesktopControls::HandleBoard(Direction direction, bool grab) {
     if (board.empty()) {
         return;
     }
-    if (const auto flow = gameManager.Get()) {
+    if (const auto flow = Existing(gameManager)) {
         flow->BoardTouched();
     }
     const int columns = static_cast<int>(board.size());

@@ -12,7 +12,6 @@
 namespace game {
 
 class GameManager;
-class HouseAdOverlay;
 class LevelManager;
 class WindowManager;
 
@@ -55,9 +54,9 @@ class DesktopControls : public engine::Component {
     void FocusButton(engine::Handle<engine::Button> button);
     void ClearButtonFocus();
 
-    // Asked every frame; searched for only when the scene tree changes.
+    // Asked every frame: the managers' own instances, or searched for only when the scene
+    // tree changes.
     engine::CachedFind<WindowManager> windowManager;
-    engine::CachedFind<HouseAdOverlay> houseAd;
     engine::CachedFind<LevelManager> levelManager;
     engine::CachedFind<GameManager> gameManager;
 

@@ -6,6 +6,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/Engine.h"
+#include "engine/core/InstanceRegistry.h"
+#include "engine/core/SceneOrder.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -53,6 +55,24 @@ engine::Handle<engine::UiText> Text(const std::string& name,
 }
 
 }  // namespace
+
+HouseAdOverlay::HouseAdOverlay() {
+    engine::InstanceRegistry<HouseAdOverlay>::Add(this);
+}
+
+HouseAdOverlay::~HouseAdOverlay() {
+    engine::InstanceRegistry<HouseAdOverlay>::Remove(this);
+}
+
+engine::Handle<HouseAdOverlay> HouseAdOverlay::Showing() {
+    for (HouseAdOverlay* overlay : engine::InstanceRegistry<HouseAdOverlay>::All()) {
+        if (overlay->HasOwner() && overlay->Owner().ActiveInHierarchy() &&
+            engine::HasSceneOrder(*overlay)) {
+            return engine::HandleOf(*overlay);
+        }
+    }
+    return nullptr;
+}
 
 engine::Handle<HouseAdOverlay> HouseAdOverlay::Open(std::weak_ptr<HouseAdsNetwork> network,
                                                     bool rewarded, float seconds,

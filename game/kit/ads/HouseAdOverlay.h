@@ -22,6 +22,12 @@ class HouseAdOverlay : public engine::Component {
 
     static engine::Handle<HouseAdOverlay> Open(std::weak_ptr<HouseAdsNetwork> network,
                                                bool rewarded, float seconds, bool closeByItself);
+    // The overlay on an active object of the running engine's scenes, if any: asked every
+    // frame (the keys), so from the live instances, not by searching the scenes.
+    static engine::Handle<HouseAdOverlay> Showing();
+
+    HouseAdOverlay();
+    ~HouseAdOverlay() override;
 
     bool CanClose() const;
     // What the close button does; also for tests and the autoplay.
