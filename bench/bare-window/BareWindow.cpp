@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 int main() {
-    // As the game does for Mesa's software rasterizer (see GraphicsDevice.cpp).
-    setenv("LP_NUM_THREADS", "0", 0);
+    // As the game does for Mesa's software rasterizer (see GraphicsDevice.cpp): one worker.
+    setenv("LP_NUM_THREADS", "1", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare-window: %s\n", SDL_GetError());
         return 1;
