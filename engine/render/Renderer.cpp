@@ -43,6 +43,12 @@ Image SoftDot() {
     return image;
 }
 
+std::string Concat(std::string_view a, std::string_view b) {
+    std::string text(a);
+    text += b;
+    return text;
+}
+
 void SetColor(int location, const Color& c) {
     if (location >= 0) {
         glUniform4f(location, c.r, c.g, c.b, c.a);
@@ -104,11 +110,15 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device) {
     }
     std::unique_ptr<Renderer> renderer(new Renderer(context));
     const ProgramBinaryCache cache(device.ProgramCacheFolder());
-    renderer->meshProgram =
-        ShaderProgram::Build(context, "Mesh", shaders::MESH_VERTEX, shaders::MESH_FRAGMENT, &cache);
+    renderer->litProgram =
+        ShaderProgram::Build(context, "Lit", shaders::MESH_VERTEX,
+                             Concat(shaders::LIT_PREAMBLE, shaders::MESH_FRAGMENT), &cache);
+    renderer->partProgram =
+        ShaderProgram::Build(context, "Part", shaders::MESH_VERTEX,
+                             Concat(shaders::PART_PREAMBLE, shaders::MESH_FRAGMENT), &cache);
     renderer->unlitProgram = ShaderProgram::Build(context, "Unlit", shaders::UNLIT_VERTEX,
                                                   shaders::UNLIT_FRAGMENT, &cache);
-    if (!renderer->meshProgram || !renderer->unlitProgram) {
+    if (!renderer->litProgram || !renderer->partProgram || !renderer->unlitProgram) {
         return nullptr;
     }
     gl::ReleaseShaderCompiler();
@@ -123,23 +133,18 @@ std::unique_ptr<Renderer> Renderer::Create(GraphicsDevice& device) {
 }
 
 ShaderProgram& Renderer::ProgramFor(ShaderKind kind) {
-    return kind == ShaderKind::Unlit ? *unlitProgram : *meshProgram;
-}
-
-void Renderer::ApplyMaterial(ShaderProgram& program, ShaderKind kind,
-                             const MaterialProperties* properties) {
-    ApplyMaterialProperties(program, properties);
-    if (kind == ShaderKind::Lit) {
-        // Lit shares Part's program: no fill, whatever the material holds.
-        const int factor = program.Location(FACTOR_PROPERTY);
-        if (factor >= 0) {
-            glUniform1f(factor, 1.0f);
-        }
+    switch (kind) {
+        case ShaderKind::Part:
+            return *partProgram;
+        case ShaderKind::Unlit:
+            return *unlitProgram;
+        case ShaderKind::Lit:
+            break;
     }
+    return *litProgram;
 }
 
-void Renderer::ApplyMaterialProperties(ShaderProgram& program,
-                                       const MaterialProperties* properties) {
+void Renderer::ApplyMaterial(ShaderProgram& program, const MaterialProperties* properties) {
     SetColor(program.Location(COLOR_PROPERTY), Color::White());
     const int factor = program.Location(FACTOR_PROPERTY);
     if (factor >= 0) {
@@ -251,7 +256,7 @@ RenderStats Renderer::Render3D(RenderTarget& target, const CameraView& camera,
             const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(normals));
         }
-        ApplyMaterial(program, item.shader, item.properties);
+        ApplyMaterial(program, item.properties);
         const SubMesh& sub = item.mesh->GetSubMesh(item.subMesh);
         glBindVertexArray(item.mesh->VertexArrayId());
         glDrawElements(

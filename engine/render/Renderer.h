@@ -47,14 +47,13 @@ class Renderer {
   private:
     explicit Renderer(const ContextRef& context);
     ShaderProgram& ProgramFor(ShaderKind kind);
-    void ApplyMaterial(ShaderProgram& program, ShaderKind kind,
-                       const MaterialProperties* properties);
-    void ApplyMaterialProperties(ShaderProgram& program, const MaterialProperties* properties);
+    void ApplyMaterial(ShaderProgram& program, const MaterialProperties* properties);
     void DrawImmediate(RenderTarget& target, const CameraView& camera, const GpuTexture* texture,
                        bool additive);
 
     ContextRef context;
-    std::unique_ptr<ShaderProgram> meshProgram;  // Lit and Part
+    std::unique_ptr<ShaderProgram> litProgram;
+    std::unique_ptr<ShaderProgram> partProgram;
     std::unique_ptr<ShaderProgram> unlitProgram;
     std::unique_ptr<GpuTexture> whiteTexture;
     std::unique_ptr<GpuTexture> dotTexture;

@@ -34,9 +34,7 @@ void main() {
 }
 )";
 
-// Lit and Part meshes: ambient plus one directional light, and the part's fill (Lit draws with
-// _Factor 1, which leaves its colour exactly as it is). One program for both: on a software
-// driver every program costs its compile, some memory and its own compiled draw states. A mesh
+// Lit, and Part when PART_LOOK is defined: ambient plus one directional light. A mesh
 // without usable normals is drawn fully lit rather than black.
 inline constexpr std::string_view MESH_FRAGMENT = R"(
 in vec3 vNormal;
@@ -44,8 +42,10 @@ in vec4 vColor;
 in vec2 vUv;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+#ifdef PART_LOOK
 uniform float _Factor;
 uniform vec4 _UnFilledColor;
+#endif
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -57,10 +57,15 @@ vec3 Lighting(vec3 normal) {
 }
 void main() {
     vec4 color = vColor * _Color * texture(_MainTex, vUv);
+#ifdef PART_LOOK
     color = mix(_UnFilledColor, color, clamp(_Factor, 0.0, 1.0));
+#endif
     fragColor = vec4(color.rgb * Lighting(vNormal), color.a);
 }
 )";
+
+inline constexpr std::string_view LIT_PREAMBLE = "";
+inline constexpr std::string_view PART_PREAMBLE = "#define PART_LOOK\n";
 
 // Meshes with the Unlit kind and every immediate batch (lines, particles, UI).
 inline constexpr std::string_view UNLIT_VERTEX = R"(

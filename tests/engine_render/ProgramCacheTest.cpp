@@ -87,7 +87,7 @@ TEST_F(ProgramCache, RendererWithKeptProgramsDrawsAsOneThatCompiled) {
     device->SetProgramCacheFolder(folder);
     auto first = Renderer::Create(*device);
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(fs::exists(folder / "Mesh.glbin"));
+    ASSERT_TRUE(fs::exists(folder / "Lit.glbin"));
     auto second = Renderer::Create(*device);
     ASSERT_NE(second, nullptr);
     const Image expected = draw(*renderer);

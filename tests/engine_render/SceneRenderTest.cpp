@@ -112,18 +112,6 @@ INSTANTIATE_TEST_SUITE_P(Factors, PartShader,
                                            PartCase{1.0f, {0.9f, 0.5f, 0.1f, 1}},
                                            PartCase{0.5f, {0.55f, 0.45f, 0.45f, 1}}));
 
-// Lit meshes share the part's program; a fill in a lit material must not show.
-TEST_F(SceneRender, LitMaterialWithAFillShowsItsOwnColours) {
-    auto cube = GpuMesh::Create(*device, MakeBox({2, 2, 2}, {0.3f, 0.7f, 0.2f}));
-    auto target = MakeTarget(SIZE, SIZE);
-    MaterialProperties material;
-    material.SetFloat(FACTOR_PROPERTY, 0.0f);
-    material.SetColor(UNFILLED_COLOR_PROPERTY, {1, 0, 0, 1});
-    const DrawItem item{cube.get(), 0, ShaderKind::Lit, &material, Matrix4(1.0f), false};
-    renderer->Render3D(*target, FrontCamera(), FlatLight(), {&item, 1});
-    EXPECT_THAT(Centre(target->ReadPixels()), NearColor(ToRgba8({0.3f, 0.7f, 0.2f, 1}), 2));
-}
-
 TEST_F(SceneRender, PartWithoutPropertiesShowsItsOwnColours) {
     auto cube = GpuMesh::Create(*device, MakeBox({2, 2, 2}, {0.3f, 0.7f, 0.2f}));
     auto target = MakeTarget(SIZE, SIZE);
