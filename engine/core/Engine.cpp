@@ -71,6 +71,7 @@ Engine::~Engine() {
         }
     }
     routines.clear();
+    foundSystems.clear();
     systems.clear();
     currentEngine = previous;
 }
@@ -299,6 +300,7 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 }
 
 EngineSystem& Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    foundSystems.clear();
     systems.push_back(std::move(system));
     return *systems.back();
 }

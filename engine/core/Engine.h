@@ -142,6 +142,13 @@ class Engine {
     Scene* activeScene = nullptr;
     Scene* persistentScene = nullptr;
     std::vector<std::unique_ptr<EngineSystem>> systems;
+    // GetSystem's answers by type (null ones too), kept until a system is added: input is
+    // read through it many times a frame.
+    struct FoundSystem {
+        const std::type_info* type;
+        void* system;  // the T*
+    };
+    mutable std::vector<FoundSystem> foundSystems;
     std::vector<Component*> registry;  // enabled components, in enable order
     size_t registryHoles = 0;
     std::vector<Handle<SceneObject>> objectsToDestroy;
@@ -185,12 +192,20 @@ Handle<T> Engine::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 T* Engine::GetSystem() const {
-    for (const auto& system : systems) {
-        if (auto* typed = dynamic_cast<T*>(system.get())) {
-            return typed;
+    for (const FoundSystem& found : foundSystems) {
+        if (*found.type == typeid(T)) {
+            return static_cast<T*>(found.system);  // stored as the T* it was found as
         }
     }
-    return nullptr;
+    T* result = nullptr;
+    for (const auto& system : systems) {
+        if (auto* typed = dynamic_cast<T*>(system.get())) {
+            result = typed;
+            break;
+        }
+    }
+    foundSystems.push_back({&typeid(T), const_cast<void*>(static_cast<const void*>(result))});
+    return result;
 }
 
 }  // namespace engine

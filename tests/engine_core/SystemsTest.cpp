@@ -76,4 +76,21 @@ TEST(SystemsTest, SystemsAddedDuringAStepJoinAtTheNext) {
     }
 }
 
+class OtherSystem : public EngineSystem {};
+
+// The answers are kept between adds: one asked for before it was added, or a base class,
+// must still be found once there.
+TEST(SystemsTest, FoundByClassBeforeAndAfterItIsAdded) {
+    Engine engine;
+    std::vector<std::string> log;
+    EXPECT_EQ(engine.GetSystem<CountingSystem>(), nullptr);
+    auto& counting = engine.AddSystem(std::make_unique<CountingSystem>(log, "a"));
+    EXPECT_EQ(engine.GetSystem<CountingSystem>(), &counting);
+    EXPECT_EQ(engine.GetSystem<EngineSystem>(), &counting);
+    EXPECT_EQ(engine.GetSystem<OtherSystem>(), nullptr);
+    auto& other = engine.AddSystem(std::make_unique<OtherSystem>());
+    EXPECT_EQ(engine.GetSystem<OtherSystem>(), &other);
+    EXPECT_EQ(engine.GetSystem<CountingSystem>(), &counting);
+}
+
 }  // namespace
