@@ -192,6 +192,12 @@ Handle<T> Engine::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 T* Engine::GetSystem() const {
+    // By address first: comparing type_info objects may compare their names.
+    for (const FoundSystem& found : foundSystems) {
+        if (found.type == &typeid(T)) {
+            return static_cast<T*>(found.system);
+        }
+    }
     for (const FoundSystem& found : foundSystems) {
         if (*found.type == typeid(T)) {
             return static_cast<T*>(found.system);  // stored as the T* it was found as
