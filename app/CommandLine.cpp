@@ -75,9 +75,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->check(CLI::IsMember(DemoSceneNames()));
     auto* record = cli.add_option("--record", options.recordFile,
                                   "write a record of the session to FILE when it ends");
-    auto* replay = cli.add_option("--replay", options.replayFile,
-                                  "play a session record (or a crash report's) back, in a window or --headless")
-                       ->check(CLI::ExistingFile);
+    auto* replay =
+        cli.add_option(
+               "--replay", options.replayFile,
+               "play a session record (or a crash report's) back, in a window or --headless")
+            ->check(CLI::ExistingFile);
     replay->excludes(record)->excludes(view);
     cli.add_option("--from-level", options.fromLevel,
                    "--replay: begin at the record's N-th level start (a crash record begins at "
