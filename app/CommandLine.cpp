@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <regex>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +14,30 @@
 
 namespace app {
 namespace {
+
+// One side of "WxH": 1 to 5 digits.
+std::optional<int> SizeSide(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    int value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto width = SizeSide(text.substr(0, x));
+    const auto height = SizeSide(text.substr(x + 1));
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
+}
 
 constexpr const char* HELP_FOOTER = R"(Keys (a game controller in brackets):
   drag a part          move it along its row or column (the mouse or a touch)
@@ -93,13 +121,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     try {
         cli.parse(argc, argv);
         if (!size.empty()) {
-            std::smatch match;
-            static const std::regex pattern(R"((\d{1,5})x(\d{1,5}))");
-            if (!std::regex_match(size, match, pattern)) {
+            const auto sides = ParseSize(size);
+            if (!sides) {
                 throw CLI::ValidationError("--size", "expected WxH, for example 512x512");
             }
-            options.width = std::stoi(match[1]);
-            options.height = std::stoi(match[2]);
+            std::tie(options.width, options.height) = *sides;
             if (options.width < 1 || options.height < 1 || options.width > 8192 ||
                 options.height > 8192) {
                 throw CLI::ValidationError("--size", "each side must be 1 to 8192 pixels");

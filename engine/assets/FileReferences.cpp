@@ -92,7 +92,8 @@ Json FileReferenceEncoder::EncodeReference(Object* object) {
 
 Json FileReferenceEncoder::EncodeAsset(const std::shared_ptr<Asset>& asset) {
     if (asset->ResourcePath().empty()) {
-        return Marker("refers to a " + TypeDisplayName(typeid(const_cast<const Asset&>(*asset))) +
+        const Asset& unsaved = *asset;
+        return Marker("refers to a " + TypeDisplayName(typeid(unsaved)) +
                       " that has no resource path (save it as an asset first)");
     }
     return Json{{ASSET_KEY, asset->ResourcePath()}};

@@ -139,8 +139,9 @@ void WriteBacktrace(int fd) {
         while (end < filled && symbolText[end] != '\n') {
             ++end;
         }
-        const size_t kept = StripFolders(symbolText.data() + start, end - start);
-        [[maybe_unused]] auto written = ::write(fd, symbolText.data() + start, kept);
+        const size_t folders = FolderPrefixLength(symbolText.data() + start, end - start);
+        [[maybe_unused]] auto written =
+            ::write(fd, symbolText.data() + start + folders, end - start - folders);
         WriteText(fd, "\n");
         start = end + 1;
     }
@@ -336,7 +337,7 @@ bool WriteCrashReport(const std::filesystem::path& folder, std::string_view text
     return WriteTextFileAtomically(path.data(), text);
 }
 
-std::size_t StripFolders(char* line, std::size_t n) {
+std::size_t FolderPrefixLength(const char* line, std::size_t n) {
     // The file name ends where its symbol or address begins.
     size_t end = 0;
     while (end < n && line[end] != '(' && line[end] != '[' && line[end] != ' ') {
@@ -346,11 +347,7 @@ std::size_t StripFolders(char* line, std::size_t n) {
     while (slash > 0 && line[slash - 1] != '/') {
         --slash;
     }
-    if (slash == 0) {
-        return n;
-    }
-    std::memmove(line, line + slash, n - slash);
-    return n - slash;
+    return slash;
 }
 
 std::string ReplaySectionText(std::string_view record) {

@@ -46,10 +46,10 @@ std::vector<CrashReport> KeptCrashReports(const std::filesystem::path& folder);
 // Removes the report and the record beside it.
 bool RemoveCrashReport(const CrashReport& report);
 
-// A backtrace line without the folders of its file: "/home/ann/bin/piecewise(main+0x1)[0x2]"
-// becomes "piecewise(main+0x1)[0x2]", so a report names no user or home folder. Works in
-// place on `n` characters and returns the new length (signal-safe).
-std::size_t StripFolders(char* line, std::size_t n);
+// How many of a backtrace line's `n` characters are the folders of its file:
+// "/home/ann/bin/piecewise(main+0x1)[0x2]" starts with the 14 of "/home/ann/bin/". A report
+// leaves them out, so it names no user or home folder (signal-safe).
+std::size_t FolderPrefixLength(const char* line, std::size_t n);
 
 // The session record carried in a report's text (see CRASH_REPLAY_SECTION), decompressed;
 // empty when there is none or it is damaged (error says why).

@@ -34,8 +34,8 @@ GpuMesh::GpuMesh(ContextRef context) : context(std::move(context)) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    auto attribute = [stride](GLuint location, GLint size, std::size_t offset) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    auto attribute = [](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset));

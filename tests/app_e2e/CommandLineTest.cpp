@@ -11,6 +11,7 @@ namespace {
 struct Parsed {
     std::optional<int> status;
     std::string out;  // standard output and error together
+    app::Options options;
 };
 
 Parsed Parse(std::vector<std::string> args) {
@@ -19,11 +20,11 @@ Parsed Parse(std::vector<std::string> args) {
     for (auto& arg : args) {
         argv.push_back(arg.data());
     }
-    app::Options options;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Parsed parsed;
-    parsed.status = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options);
+    parsed.status =
+        app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), parsed.options);
     parsed.out = testing::internal::GetCapturedStdout();
     parsed.out += testing::internal::GetCapturedStderr();
     return parsed;
@@ -42,6 +43,13 @@ TEST(CommandLineTest, MisuseExitsWithTheUsageStatus) {
         {{"--frames", "0"}, "--frames"},
         {{"--view", "Windows/WinScreen"}, "--out"},
         {{"--view", "X", "--out", "x.png", "--size", "0x0"}, "--size"},
+        {{"--size", "640"}, "WxH"},
+        {{"--size", "640x"}, "WxH"},
+        {{"--size", "x480"}, "WxH"},
+        {{"--size", "+64x48"}, "WxH"},
+        {{"--size", "64x48x2"}, "WxH"},
+        {{"--size", "123456x1"}, "WxH"},
+        {{"--size", "9000x100"}, "8192"},
         {{"--scene", "nothing"}, "nothing"},
         {{"--scene", "text", "--autoplay", "2"}, "--scene"},
         {{"--content-dir", "/no/such/folder"}, "/no/such/folder"},
@@ -69,6 +77,10 @@ TEST(CommandLineTest, HelpNamesTheKeysTheDataFolderAndTheExitStatus) {
 
 TEST(CommandLineTest, AGoodCommandLineGoesOn) {
     EXPECT_FALSE(Parse({"--headless", "--autoplay", "3", "--seed", "2"}).status.has_value());
+    const Parsed sized = Parse({"--windowed", "--autoplay", "1", "--size", "1920x1080"});
+    ASSERT_FALSE(sized.status.has_value()) << sized.out;
+    EXPECT_EQ(sized.options.width, 1920);
+    EXPECT_EQ(sized.options.height, 1080);
 }
 
 }  // namespace

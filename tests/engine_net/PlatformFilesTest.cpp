@@ -144,7 +144,7 @@ TEST(CrashReportsTest, BacktraceLinesLoseTheirFolders) {
     };
     for (const auto& c : cases) {
         std::string line = c.line;
-        line.resize(engine::StripFolders(line.data(), line.size()));
+        line.erase(0, engine::FolderPrefixLength(line.data(), line.size()));
         EXPECT_EQ(line, c.kept) << c.line;
     }
 }
