@@ -14,6 +14,7 @@
 
 #include "SourcePaths.h"
 #include "support/CaseName.h"
+#include "support/ContentCopy.h"
 #include "support/DamagedFiles.h"
 
 namespace {
@@ -219,16 +220,7 @@ TEST_P(DamagedContentTest, EndsWithAMessageNamingTheFileOrPlaysOn) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path content = dir / "content";
-    const fs::path source = PW_SOURCE_CONTENT_DIR;
-    for (const auto& entry : fs::recursive_directory_iterator(source)) {
-        const fs::path target = content / fs::relative(entry.path(), source);
-        if (entry.is_directory()) {
-            fs::create_directories(target);
-        } else {
-            fs::create_directories(target.parent_path());
-            fs::create_symlink(entry.path(), target);
-        }
-    }
+    testing_support::LinkContentCopy(PW_SOURCE_CONTENT_DIR, content);
     c.damage(content / c.file);
 
     const fs::path err = dir / "stderr.txt";

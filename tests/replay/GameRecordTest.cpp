@@ -12,7 +12,9 @@
 
 #include "engine/net/CrashReports.h"
 #include "engine/replay/SessionRecord.h"
+#include "replay/ReplayTestFiles.h"
 #include "support/ChildProcess.h"
+#include "support/ContentCopy.h"
 
 // The game itself records and replays: in a window (offscreen), and after a crash.
 #ifdef PW_GAME_EXECUTABLE
@@ -22,17 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 
-fs::path TestFolder(const std::string& name) {
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "replay-game" / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+using replay_test::ReadAll;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The game's runs keep a folder of their own beside the in-process sessions'.
+fs::path TestFolder(const std::string& name) {
+    return replay_test::TestFolder("game/" + name);
 }
 
 std::vector<std::string> TraceOf(const std::vector<std::string>& lines) {
@@ -73,6 +69,27 @@ std::vector<std::string> Lines(const std::string& text) {
         at = end + 1;
     }
     return lines;
+}
+
+// Runs the game headless with `args` (its trace on, no service to reach) until it prints a
+// line holding `marker`, then kills it with SIGSEGV; every line it printed goes to `printed`.
+void CrashOnceItPrints(std::vector<std::string> args, const fs::path& data,
+                       const std::string& marker, std::vector<std::string>& printed) {
+    args.insert(args.begin(), {PW_GAME_EXECUTABLE, "--headless", "--trace"});
+    args.insert(args.end(), {"--data-dir", data.string(), "--config-url", "http://127.0.0.1:1"});
+    ChildProcess game(args, ChildProcess::StandardError::Discard);
+    ASSERT_TRUE(game.Started());
+    std::optional<std::string> line;
+    while ((line = game.ReadLine(60.0)) && line->find(marker) == std::string::npos) {
+        printed.push_back(*line);
+    }
+    ASSERT_TRUE(line) << "no line with \"" << marker << "\"";
+    printed.push_back(*line);
+    game.Signal(SIGSEGV);
+    for (auto& rest : game.ReadAllLines(30.0)) {
+        printed.push_back(rest);
+    }
+    EXPECT_EQ(game.Wait(), 128 + SIGSEGV);
 }
 
 // A level played in a window (offscreen, on the real clock) replays headless the same.
@@ -150,24 +167,8 @@ TEST(GameRecordTest, CrashReportReplaysTheSessionUpToTheCrash) {
     const fs::path folder = TestFolder("crash");
     const fs::path data = folder / "data";
     std::vector<std::string> printed;
-    {
-        ChildProcess game(
-            {PW_GAME_EXECUTABLE, "--headless", "--frames", "1000000", "--trace", "--seed", "4",
-             "--data-dir", data.string(), "--config-url", "http://127.0.0.1:1"},
-            ChildProcess::StandardError::Discard);
-        ASSERT_TRUE(game.Started());
-        std::optional<std::string> line;
-        while ((line = game.ReadLine(60.0)) && line->find("splash hidden") == std::string::npos) {
-            printed.push_back(*line);
-        }
-        ASSERT_TRUE(line) << "the game did not get past its splash";
-        printed.push_back(*line);
-        game.Signal(SIGSEGV);
-        for (auto& rest : game.ReadAllLines(30.0)) {
-            printed.push_back(rest);
-        }
-        EXPECT_EQ(game.Wait(), 128 + SIGSEGV);
-    }
+    CrashOnceItPrints({"--frames", "1000000", "--seed", "4"}, data, "splash hidden", printed);
+    ASSERT_FALSE(HasFatalFailure()) << "the game did not get past its splash";
     const auto reports = engine::KeptCrashReports(data);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find(engine::CRASH_REPLAY_SECTION), std::string::npos)
@@ -196,24 +197,8 @@ TEST(GameRecordTest, CrashLaterInTheSessionLeavesTheLevelInPlay) {
     const fs::path folder = TestFolder("crash-later");
     const fs::path data = folder / "data";
     std::vector<std::string> printed;
-    {
-        ChildProcess game(
-            {PW_GAME_EXECUTABLE, "--headless", "--autoplay", "100000", "--trace", "--seed", "6",
-             "--data-dir", data.string(), "--config-url", "http://127.0.0.1:1"},
-            ChildProcess::StandardError::Discard);
-        ASSERT_TRUE(game.Started());
-        std::optional<std::string> line;
-        while ((line = game.ReadLine(60.0)) && line->find("level created 5") == std::string::npos) {
-            printed.push_back(*line);
-        }
-        ASSERT_TRUE(line) << "the game did not reach level 5";
-        printed.push_back(*line);
-        game.Signal(SIGSEGV);
-        for (auto& rest : game.ReadAllLines(30.0)) {
-            printed.push_back(rest);
-        }
-        EXPECT_EQ(game.Wait(), 128 + SIGSEGV);
-    }
+    CrashOnceItPrints({"--autoplay", "100000", "--seed", "6"}, data, "level created 5", printed);
+    ASSERT_FALSE(HasFatalFailure()) << "the game did not reach level 5";
     const auto reports = engine::KeptCrashReports(data);
     ASSERT_EQ(reports.size(), 1u);
     std::string error;
@@ -254,15 +239,7 @@ TEST(GameRecordTest, CrashLaterInTheSessionLeavesTheLevelInPlay) {
 TEST(GameRecordTest, QuitOnBrokenContentLeavesAReportThatReplaysTheQuit) {
     const fs::path folder = TestFolder("quit");
     const fs::path content = folder / "content";
-    const fs::path source = PW_SOURCE_CONTENT_DIR;
-    for (const auto& entry : fs::recursive_directory_iterator(source)) {
-        const fs::path target = content / fs::relative(entry.path(), source);
-        if (entry.is_directory()) {
-            fs::create_directories(target);
-        } else {
-            fs::create_symlink(entry.path(), target);
-        }
-    }
+    testing_support::LinkContentCopy(PW_SOURCE_CONTENT_DIR, content);
     fs::remove(content / "Level.prefab.json");
     std::string output;
     ASSERT_EQ(RunGame({"--headless", "--autoplay", "1", "--seed", "2", "--content-dir",

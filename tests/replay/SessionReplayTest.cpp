@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/kit/ads/HouseAds.h"
 #include "game/ui/menu/BaseGameWindow.h"
+#include "replay/ReplayTestFiles.h"
 #include "support/CaseName.h"
 #include "support/ChildProcess.h"
 
@@ -33,18 +34,21 @@ using engine::replay::ReadRecord;
 
 constexpr float STEP = 1.0f / 60.0f;
 
-fs::path TestFolder(const std::string& name) {
-    const char* tmp = std::getenv("PW_TEST_TMP");
-    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "replay" / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+using replay_test::ReadAll;
+using replay_test::TestFolder;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+#ifdef PW_CONFIG_SERVER_BIN
+// The configuration service, serving `config` as the game's answer; `configUrl` is its address.
+std::unique_ptr<testing_support::ServerProcess> ServeConfiguration(
+    const fs::path& folder, const std::string& config, std::optional<std::string>& configUrl) {
+    fs::create_directories(folder / "served");
+    std::ofstream(folder / "served" / "pcwpzle.json") << config;
+    auto server = std::make_unique<testing_support::ServerProcess>(std::vector<std::string>{
+        PW_CONFIG_SERVER_BIN, "--port", "0", "--dir", (folder / "served").string()});
+    configUrl = server->Url();
+    return server;
 }
+#endif
 
 // The "trace ..." lines of a run's output, in order.
 std::vector<std::string> TraceLines(const std::string& output) {
@@ -203,12 +207,8 @@ TEST_P(SessionReplayTest, ReplaysWithTheSameTraceAndEndSettings) {
         std::string config = ReadAll(PW_SHIPPED_CONFIG);
         const std::string from = "\"levels_between_bonus_level\"";
         ASSERT_NE(config.find(from), std::string::npos);
-        fs::create_directories(folder / "served");
-        std::ofstream(folder / "served" / "pcwpzle.json") << config;
-        server = std::make_unique<testing_support::ServerProcess>(std::vector<std::string>{
-            PW_CONFIG_SERVER_BIN, "--port", "0", "--dir", (folder / "served").string()});
+        server = ServeConfiguration(folder, config, configUrl);
         ASSERT_GT(server->Port(), 0);
-        configUrl = server->Url();
 #else
         GTEST_SKIP() << "no configuration server in this build";
 #endif
@@ -284,12 +284,8 @@ TEST_P(SessionReplayTest, ReplaysFromEveryLevelStart) {
         const std::string from = "\"levels_between_bonus_level\": 5";
         ASSERT_NE(config.find(from), std::string::npos);
         config.replace(config.find(from), from.size(), "\"levels_between_bonus_level\": 1");
-        fs::create_directories(folder / "served");
-        std::ofstream(folder / "served" / "pcwpzle.json") << config;
-        server = std::make_unique<testing_support::ServerProcess>(std::vector<std::string>{
-            PW_CONFIG_SERVER_BIN, "--port", "0", "--dir", (folder / "served").string()});
+        server = ServeConfiguration(folder, config, configUrl);
         ASSERT_GT(server->Port(), 0);
-        configUrl = server->Url();
 #else
         GTEST_SKIP() << "no configuration server in this build";
 #endif
