@@ -31,6 +31,15 @@ bool FitsGpu(int width, int height) {
     return width > 0 && height > 0 && width <= maxSize && height <= maxSize;
 }
 
+bool AllOpaque(const std::uint8_t* rgba, std::size_t bytes) {
+    for (std::size_t alpha = 3; alpha < bytes; alpha += 4) {
+        if (rgba[alpha] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 GpuTexture::GpuTexture(ContextRef context, std::uint32_t id, int width, int height,
@@ -119,6 +128,7 @@ bool GpuTexture::Upload(int newWidth, int newHeight, const std::uint8_t* rgbaTop
     }
     width = newWidth;
     height = newHeight;
+    opaque = rgbaTopDown != nullptr && AllOpaque(rgbaTopDown, stride * newHeight);
     return true;
 }
 

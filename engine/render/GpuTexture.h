@@ -43,6 +43,9 @@ class GpuTexture {
 
     int Width() const { return width; }
     int Height() const { return height; }
+    // Every pixel of the last upload is fully opaque (unknown pictures, as drawn into by a
+    // render target, count as see-through).
+    bool Opaque() const { return opaque; }
 
     // Internal: the GL texture name.
     std::uint32_t Id() const { return id; }
@@ -56,6 +59,7 @@ class GpuTexture {
     std::uint32_t id = 0;
     int width = 0;
     int height = 0;
+    bool opaque = false;
     TextureOptions options;
 };
 

@@ -32,6 +32,10 @@ struct CameraFrame {
 };
 CameraFrame CameraFrameOf(const CameraView& camera);
 
+// The quad shows no see-through pixel and covers all of a target of that size in pixels:
+// nothing drawn before it shows.
+bool HidesTarget(const UiQuad& quad, int width, int height);
+
 // Each appends the triangles of its input; nothing when it shows nothing.
 void AppendUiQuad(const UiQuad& quad, ImmediateGeometry& out);
 void AppendLineStrip(const LineStrip& line, const CameraFrame& camera, ImmediateGeometry& out);

@@ -324,7 +324,14 @@ void Renderer::RenderUI(RenderTarget& target, std::span<const UiQuad> quads) {
     };
     std::vector<Run> runs;
     geometry.Clear();
-    for (const UiQuad& quad : quads) {
+    // A software rasteriser spends milliseconds on every full-screen layer: the ones under
+    // the last quad that hides the whole target are left out.
+    const auto hiding = std::find_if(quads.rbegin(), quads.rend(), [&](const UiQuad& quad) {
+        return HidesTarget(quad, size.width, size.height);
+    });
+    const std::span<const UiQuad> shown =
+        hiding == quads.rend() ? quads : quads.subspan(quads.rend() - hiding - 1);
+    for (const UiQuad& quad : shown) {
         const std::size_t first = geometry.indices.size();
         AppendUiQuad(quad, geometry);
         const std::size_t count = geometry.indices.size() - first;

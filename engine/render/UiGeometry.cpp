@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render/GpuTexture.h"
 #include "engine/render/ImmediateGeometry.h"
 
 namespace engine {
@@ -73,6 +74,27 @@ void AppendRadial(QuadMapper& mapper, const UiQuad& quad, float amount, Immediat
 }
 
 }  // namespace
+
+bool HidesTarget(const UiQuad& quad, int width, int height) {
+    const bool opaqueTexture = quad.texture == nullptr || quad.texture->Opaque();
+    const bool whole = quad.fill == FillMethod::None || quad.fillAmount >= 1.0f;
+    if (!opaqueTexture || !whole || quad.color.a < 1.0f) {
+        return false;
+    }
+    // Moved and scaled (not turned, sheared or pushed out of the depth range) it is still a
+    // rectangle of the target.
+    const Matrix4& m = quad.transform;
+    if (m[0][1] != 0.0f || m[1][0] != 0.0f || m[0][2] != 0.0f || m[1][2] != 0.0f ||
+        m[0][3] != 0.0f || m[1][3] != 0.0f || m[3][3] != 1.0f || std::abs(m[3][2]) > 1.0f) {
+        return false;
+    }
+    const Vector4 a = m * Vector4(quad.rect.x, quad.rect.y, 0.0f, 1.0f);
+    const Vector4 b =
+        m * Vector4(quad.rect.x + quad.rect.width, quad.rect.y + quad.rect.height, 0.0f, 1.0f);
+    return std::min(a.x, b.x) <= 0.0f && std::min(a.y, b.y) <= 0.0f &&
+           std::max(a.x, b.x) >= static_cast<float>(width) &&
+           std::max(a.y, b.y) >= static_cast<float>(height);
+}
 
 void AppendUiQuad(const UiQuad& quad, ImmediateGeometry& out) {
     QuadMapper mapper(quad, out);

@@ -6,6 +6,7 @@
 #include "RenderFixture.h"
 #include "engine/render/Font.h"
 #include "engine/render/GpuTexture.h"
+#include "engine/render/ImmediateGeometry.h"
 
 // After the engine headers, which configure glm.
 #include <glm/gtc/matrix_transform.hpp>
@@ -149,6 +150,124 @@ TEST_F(UiRender, LaterQuadsDrawOnTopAndAlphaBlends) {
     EXPECT_THAT(PixelFromBottom(image, 90, 80), NearColor((Rgba8{128, 0, 128, 255}), 2));
     EXPECT_THAT(PixelFromBottom(image, 150, 80), NearColor((Rgba8{0, 0, 128, 255}), 2));
 }
+
+// A quad drawn over a full red one in the same call, against the same two in separate calls
+// (nothing is left out across calls): left-out layers must never change the picture.
+enum class CoverTexture { None, Opaque, SeeThroughPixel, RenderTarget };
+
+struct CoverCase {
+    const char* name;
+    UiRect rect;
+    Matrix4 transform;
+    float alpha;
+    CoverTexture texture;
+    FillMethod fill;
+    float fillAmount;
+    bool hides;  // the layer under it is left out
+};
+
+Matrix4 Scaled(float x, float y, float dx = 0.0f) {
+    return glm::scale(glm::translate(Matrix4(1.0f), Vector3(dx, 0, 0)), Vector3(x, y, 1));
+}
+
+class UiCover : public UiRender, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(UiCover, LeavesOutOnlyLayersNothingShowsOf) {
+    const CoverCase& c = GetParam();
+    Image picture(2, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            picture.Set(x, y, {0, 0, 255, 255});
+        }
+    }
+    if (c.texture == CoverTexture::SeeThroughPixel) {
+        picture.Set(1, 1, {0, 0, 255, 254});
+    }
+    auto texture = GpuTexture::Create(*device, picture);
+    auto drawn = MakeTarget(2, 2);
+    renderer->Clear(*drawn, {0, 0, 1, 1});
+    ASSERT_NE(texture, nullptr);
+    UiQuad under;
+    under.rect = {0, 0, WIDTH, HEIGHT};
+    under.color = {1, 0, 0, 1};
+    UiQuad cover;
+    cover.rect = c.rect;
+    cover.transform = c.transform;
+    cover.color = {0, 1, 1, c.alpha};
+    cover.fill = c.fill;
+    cover.fillAmount = c.fillAmount;
+    if (c.texture == CoverTexture::Opaque || c.texture == CoverTexture::SeeThroughPixel) {
+        cover.texture = texture.get();
+    } else if (c.texture == CoverTexture::RenderTarget) {
+        cover.texture = drawn->ColorTexture();
+    }
+    EXPECT_EQ(HidesTarget(cover, WIDTH, HEIGHT), c.hides);
+
+    const UiQuad both[] = {under, cover};
+    const Image together = Draw(both);
+    auto target = MakeTarget(WIDTH, HEIGHT);
+    renderer->Clear(*target, Color::Black());
+    renderer->RenderUI(*target, {&under, 1});
+    renderer->RenderUI(*target, {&cover, 1});
+    EXPECT_TRUE(together.pixels == target->ReadPixels().pixels);
+}
+
+const Matrix4 IDENTITY(1.0f);
+constexpr UiRect FULL{0, 0, WIDTH, HEIGHT};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiCover,
+    ::testing::Values(
+        CoverCase{"PlainColour", FULL, IDENTITY, 1, CoverTexture::None, FillMethod::None, 1, true},
+        CoverCase{"OpaquePicture", FULL, IDENTITY, 1, CoverTexture::Opaque, FillMethod::None, 1,
+                  true},
+        CoverCase{"LargerThanTheTarget",
+                  {-10, -10, WIDTH + 20, HEIGHT + 20},
+                  IDENTITY,
+                  1,
+                  CoverTexture::None,
+                  FillMethod::None,
+                  1,
+                  true},
+        CoverCase{"ScaledUpToIt",
+                  {0, 0, WIDTH / 2, HEIGHT / 2},
+                  Scaled(2, 2),
+                  1,
+                  CoverTexture::Opaque,
+                  FillMethod::None,
+                  1,
+                  true},
+        CoverCase{"Mirrored", FULL, Scaled(-1, 1, WIDTH), 1, CoverTexture::None, FillMethod::None,
+                  1, true},
+        CoverCase{"WhollyFilled", FULL, IDENTITY, 1, CoverTexture::None, FillMethod::Radial360, 1,
+                  true},
+        CoverCase{"Translucent", FULL, IDENTITY, 0.99f, CoverTexture::None, FillMethod::None, 1,
+                  false},
+        CoverCase{"OneSeeThroughPixel", FULL, IDENTITY, 1, CoverTexture::SeeThroughPixel,
+                  FillMethod::None, 1, false},
+        CoverCase{"RenderTargetPicture", FULL, IDENTITY, 1, CoverTexture::RenderTarget,
+                  FillMethod::None, 1, false},
+        CoverCase{"OneRowShort",
+                  {0, 0, WIDTH, HEIGHT - 1},
+                  IDENTITY,
+                  1,
+                  CoverTexture::None,
+                  FillMethod::None,
+                  1,
+                  false},
+        CoverCase{"PartlyFilled", FULL, IDENTITY, 1, CoverTexture::None, FillMethod::Horizontal,
+                  0.5f, false},
+        CoverCase{"Turned",
+                  {-WIDTH, -WIDTH, 3 * WIDTH, 3 * WIDTH},
+                  glm::rotate(IDENTITY, glm::radians(10.0f), Vector3(0, 0, 1)),
+                  1,
+                  CoverTexture::None,
+                  FillMethod::None,
+                  1,
+                  false},
+        CoverCase{"BeyondTheDepthRange", FULL, glm::translate(IDENTITY, Vector3(0, 0, 2)), 1,
+                  CoverTexture::None, FillMethod::None, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiRender, TextureTopRowAppearsAtTheTopOfTheQuad) {
     Image picture(2, 2);
