@@ -62,24 +62,27 @@ struct WindowedGame {
 
 int RunWindowed(const Options& options) {
     auto game = std::make_shared<WindowedGame>();
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    // Before the session starts its threads (the kit's uploads, the content hash, the sound).
+    std::shared_ptr<engine::GraphicsDevice> device = engine::GameWindow::OpenDevice(windowOptions);
+    if (!device) {
+        std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");
+        return 1;
+    }
     // The window's pictures live on the GPU: keep only their encoded files in memory.
     engine::Resources::SetKeepDecodedPixels(false);
     if (!game->session.Start(options, true)) {
         return 1;
     }
-    engine::WindowOptions windowOptions;
-    windowOptions.width = options.width;
-    windowOptions.height = options.height;
     // The desktop entry's icon. The game asks before it quits on Escape; the solver does not.
     windowOptions.iconPath = (engine::Resources::Root() / "UI/coin.png").string();
     windowOptions.quitOnEscape = options.autoplay > 0;
     // The shaders linked at the first start load from here at the next (a faster first frame).
     windowOptions.programCacheFolder = engine::PersistentDataPath() / "shaders";
-    game->window = engine::GameWindow::Open(game->session.Engine(), windowOptions);
-    if (!game->window) {
-        std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");
-        return 1;
-    }
+    game->window =
+        engine::GameWindow::Open(game->session.Engine(), std::move(device), windowOptions);
     game->urlOpener.emplace();  // links (the store page) open in the desktop's browser
     // The frames run in a loop here, and from the browser's frames in the page.
     if (options.autoplay > 0) {

@@ -29,8 +29,15 @@ InputQueue* Queue(Engine& engine) {
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options) {
-    std::shared_ptr<GraphicsDevice> device =
-        GraphicsDevice::CreateWindowed(options.title, options.width, options.height);
+    return Open(engine, OpenDevice(options), options);
+}
+
+std::shared_ptr<GraphicsDevice> GameWindow::OpenDevice(const WindowOptions& options) {
+    return GraphicsDevice::CreateWindowed(options.title, options.width, options.height);
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, std::shared_ptr<GraphicsDevice> device,
+                                             const WindowOptions& options) {
     if (!device) {
         return nullptr;
     }

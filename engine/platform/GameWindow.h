@@ -59,6 +59,14 @@ class GameWindow {
     // has none); adds an InputSystem when the engine has none. Nullptr with a logged
     // error when no window can be opened.
     static std::unique_ptr<GameWindow> Open(Engine& engine, const WindowOptions& options = {});
+    // The same in two steps. The window and its GL context alone come first, before there
+    // is an engine: SDL's video start is quickest in a process that has no other thread yet
+    // (the X input method reads its tables a character at a time, and once a process has
+    // threads every read takes a lock). Nullptr with a logged error when none can be opened.
+    static std::shared_ptr<GraphicsDevice> OpenDevice(const WindowOptions& options = {});
+    // A null device gives a null window.
+    static std::unique_ptr<GameWindow> Open(Engine& engine, std::shared_ptr<GraphicsDevice> device,
+                                            const WindowOptions& options = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
