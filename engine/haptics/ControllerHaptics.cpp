@@ -14,12 +14,6 @@ Uint16 Motor(float strength) {
 
 class ControllerHaptics final : public HapticsDevice {
   public:
-    ControllerHaptics() {
-        ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!ready) {
-            Log::Warning(std::string("haptics: no game-controller support: ") + SDL_GetError());
-        }
-    }
     ~ControllerHaptics() override {
         if (controller) {
             SDL_GameControllerClose(controller);
@@ -43,6 +37,15 @@ class ControllerHaptics final : public HapticsDevice {
   private:
     // The first attached controller, opened when first needed and again after it is pulled.
     bool Attach() {
+        // The controller support starts at the first rumble rather than with the game: its
+        // device scan is not in the way of the first picture.
+        if (!tried) {
+            tried = true;
+            ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+            if (!ready) {
+                Log::Warning(std::string("haptics: no game-controller support: ") + SDL_GetError());
+            }
+        }
         if (!ready) {
             return false;
         }
@@ -65,6 +68,7 @@ class ControllerHaptics final : public HapticsDevice {
         return false;
     }
 
+    bool tried = false;
     bool ready = false;
     SDL_GameController* controller = nullptr;
 };

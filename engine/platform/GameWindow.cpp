@@ -67,10 +67,6 @@ GameWindow::GameWindow(Engine& engine, std::shared_ptr<GraphicsDevice> device,
         const PixelSize pixels = this->device->DrawableSize();
         Screen::SetDpi(units.width > 0 ? dpi * pixels.width / units.width : dpi);
     }
-    if (!this->options.iconPath.empty()) {
-        SetIcon(this->options.iconPath);
-    }
-    OpenControllers();
     Log::Info("Window opened on " + this->device->Description());
 }
 
@@ -88,6 +84,14 @@ void GameWindow::SetIcon(const std::string& path) {
     }
     SDL_SetWindowIcon(NativeWindow(*device), surface);
     SDL_FreeSurface(surface);
+}
+
+void GameWindow::FinishOpening() {
+    opened = true;
+    if (!options.iconPath.empty()) {
+        SetIcon(options.iconPath);
+    }
+    OpenControllers();
 }
 
 void GameWindow::OpenControllers() {
@@ -159,6 +163,9 @@ void GameWindow::HoldRate(int framesPerSecond) {
 void GameWindow::Frame(float deltaTime) {
     engine.Step(deltaTime);
     device->SwapBuffers();
+    if (!opened) {
+        FinishOpening();
+    }
 }
 
 int GameWindow::PaceRate() {

@@ -43,7 +43,8 @@ struct WindowOptions {
 //
 // Pointer positions are drawable pixels with the origin at the bottom left, like Screen.
 // The first finger of a touch screen is the pointer (button 0). Game controllers are opened
-// as they are plugged in; their buttons reach the queue as the Gamepad key codes, through
+// once the first frame is shown (the device scan would delay it), then as they are plugged
+// in; their buttons reach the queue as the Gamepad key codes, through
 // the same intake as keys. F11 and Alt+Enter switch between the window and the full screen
 // (those keys are not passed on).
 //
@@ -99,6 +100,8 @@ class GameWindow {
     // The rate to pace to, switching vsync on or off as the target frame rate says.
     int PaceRate();
     void ReleaseHeld();
+    // What can wait until the first picture is on the screen: the icon, the controllers.
+    void FinishOpening();
     void OpenControllers();
     void SetIcon(const std::string& path);
 
@@ -108,6 +111,7 @@ class GameWindow {
     WindowOptions options;
     FramePacer pacer;
     bool quitRequested = false;
+    bool opened = false;
     std::optional<int> pacedTarget;
     bool vsync = false;
     std::optional<long long> primaryFinger;

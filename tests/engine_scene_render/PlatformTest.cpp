@@ -365,6 +365,8 @@ TEST_F(WindowTest, TwoControllersHoldingTheSameButtonAreOnePress) {
 TEST_F(WindowTest, PluggedControllerPlaysAndPullingItOutReleasesItsButtons) {
     // The hidden test window never has the focus, and SDL drops a controller's input then.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Frames(1);  // the window starts its controllers once its first picture is shown
+    ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index < 0) {
