@@ -174,6 +174,84 @@ Fault CheckHeaders(Tables& t) {
     return std::nullopt;
 }
 
+// stb_truetype's binary search in a format 4 subtable, exactly as it runs, for every code
+// point it can be asked about: each read must stay inside the subtable. The code points that
+// take the same path through the search form a range, so the walk takes each path once for
+// its whole range rather than once for each of the 65 536 code points.
+struct Format4Search {
+    static constexpr std::uint32_t END_COUNT = 14;
+
+    Format4Search(const Span& sub, std::uint16_t segments) : sub(sub), segments(segments) {}
+
+    void All() {
+        const std::uint16_t searchRange = sub.U16(8) >> 1;
+        const std::uint16_t entrySelector = sub.U16(10);
+        const std::uint16_t rangeShift = sub.U16(12) >> 1;
+        const std::uint16_t split = Read(END_COUNT + rangeShift * 2u);
+        // Below the split the search starts at the first segment, from it on rangeShift later.
+        if (split > 0) {
+            Step(0, split - 1u, END_COUNT - 2, searchRange, entrySelector);
+        }
+        Step(split, 0xffff, END_COUNT + rangeShift * 2u - 2, searchRange, entrySelector);
+    }
+
+    bool outside = false;
+
+  private:
+    std::uint16_t Read(std::uint64_t at) {
+        if (!sub.Has(at, 2)) {
+            outside = true;
+            return 0;
+        }
+        return sub.U16(static_cast<std::size_t>(at));
+    }
+
+    // Code points first..last at this point of the search.
+    void Step(std::uint32_t first, std::uint32_t last, std::uint64_t search,
+              std::uint16_t searchRange, std::uint16_t entrySelector) {
+        if (outside) {
+            return;
+        }
+        if (entrySelector == 0) {
+            Segment(first, last, search + 2);
+            return;
+        }
+        searchRange >>= 1;
+        const std::uint16_t end = Read(search + searchRange * 2u);
+        if (first <= end) {
+            Step(first, std::min<std::uint32_t>(last, end), search, searchRange, entrySelector - 1);
+        }
+        if (last > end) {
+            Step(std::max<std::uint32_t>(first, end + 1u), last, search + searchRange * 2u,
+                 searchRange, entrySelector - 1);
+        }
+    }
+
+    // Code points first..last ended the search here.
+    void Segment(std::uint32_t first, std::uint32_t last, std::uint64_t search) {
+        const auto item = static_cast<std::uint16_t>((search - END_COUNT) >> 1);
+        const std::uint16_t start = Read(14 + segments * 2u + 2 + 2u * item);
+        const std::uint16_t end = Read(END_COUNT + 2u * item);
+        first = std::max<std::uint32_t>(first, start);
+        last = std::min<std::uint32_t>(last, end);
+        if (outside || first > last) {
+            return;
+        }
+        const std::uint64_t rangeOffsetAt = 14 + segments * 6u + 2 + 2u * item;
+        const std::uint16_t offset = Read(rangeOffsetAt);
+        if (offset == 0) {
+            Read(14 + segments * 4u + 2 + 2u * item);
+            return;
+        }
+        // The glyph reads of the range are consecutive: its two ends bound them all.
+        Read(offset + (first - start) * 2u + rangeOffsetAt);
+        Read(offset + (last - start) * 2u + rangeOffsetAt);
+    }
+
+    const Span& sub;
+    std::uint16_t segments;
+};
+
 // The subtable stb_truetype picks: the last Unicode one it understands.
 Fault CheckCmap(const Tables& t) {
     const Span& cmap = t.cmap;
@@ -236,48 +314,9 @@ Fault CheckCmap(const Tables& t) {
     if (sub.U16(10) > 16) {
         return name + " has a search longer than its segments";
     }
-    // The binary search exactly as stb_truetype runs it, for every code point it can be
-    // asked about: each read must stay inside the subtable.
-    bool outside = false;
-    const auto read = [&](std::uint64_t at) -> std::uint16_t {
-        if (!sub.Has(at, 2)) {
-            outside = true;
-            return 0;
-        }
-        return sub.U16(static_cast<std::size_t>(at));
-    };
-    const std::uint32_t endCount = 14;
-    for (std::uint32_t c = 0; c <= 0xffff && !outside; ++c) {
-        std::uint16_t searchRange = sub.U16(8) >> 1;
-        std::uint16_t entrySelector = sub.U16(10);
-        const std::uint16_t rangeShift = sub.U16(12) >> 1;
-        std::uint64_t search = endCount;
-        if (c >= read(search + rangeShift * 2u)) {
-            search += rangeShift * 2u;
-        }
-        search -= 2;
-        while (entrySelector && !outside) {
-            searchRange >>= 1;
-            if (c > read(search + searchRange * 2u)) {
-                search += searchRange * 2u;
-            }
-            --entrySelector;
-        }
-        search += 2;
-        const auto item = static_cast<std::uint16_t>((search - endCount) >> 1);
-        const std::uint16_t start = read(14 + segments * 2u + 2 + 2u * item);
-        const std::uint16_t last = read(endCount + 2u * item);
-        if (c < start || c > last) {
-            continue;
-        }
-        const std::uint16_t offset = read(14 + segments * 6u + 2 + 2u * item);
-        if (offset != 0) {
-            read(offset + (c - start) * 2u + 14 + segments * 6u + 2 + 2u * item);
-        } else {
-            read(14 + segments * 4u + 2 + 2u * item);
-        }
-    }
-    if (outside) {
+    Format4Search search(sub, segments);
+    search.All();
+    if (search.outside) {
         return name + " looks up glyphs outside the table";
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // each case damages one thing the text code follows in a shipped font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,116 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"TableRunsPastTheFile", DejaVu, [](Bytes& b) { Put32(b, 12 + 12, 0x7fffffff); },
                    "runs past the end of the file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// stb_truetype's format 4 search run for each of the 65 536 code points, every read checked:
+// true when one lands outside bytes [sub, end). The validator walks it faster, by ranges of
+// code points; this is the plain walk it must agree with.
+bool SearchReadsOutside(const Bytes& b, std::size_t sub, std::size_t end) {
+    bool outside = false;
+    const auto read = [&](std::uint64_t at) -> std::uint32_t {
+        if (at + 2 > end - sub) {
+            outside = true;
+            return 0;
+        }
+        return U16(b, sub + static_cast<std::size_t>(at));
+    };
+    const std::uint32_t segments = U16(b, sub + 6) >> 1;
+    for (std::uint32_t c = 0; c <= 0xffff && !outside; ++c) {
+        std::uint32_t searchRange = U16(b, sub + 8) >> 1;
+        std::uint32_t entrySelector = U16(b, sub + 10);
+        const std::uint32_t rangeShift = U16(b, sub + 12) >> 1;
+        std::uint64_t search = 14;
+        if (c >= read(search + rangeShift * 2)) {
+            search += rangeShift * 2;
+        }
+        search -= 2;
+        for (; entrySelector > 0 && !outside; --entrySelector) {
+            searchRange >>= 1;
+            if (c > read(search + searchRange * 2)) {
+                search += searchRange * 2;
+            }
+        }
+        search += 2;
+        const std::uint64_t item = ((search - 14) >> 1) & 0xffff;
+        const std::uint32_t start = read(14 + segments * 2 + 2 + 2 * item);
+        const std::uint32_t last = read(14 + 2 * item);
+        if (c < start || c > last) {
+            continue;
+        }
+        const std::uint64_t rangeOffsetAt = 14 + segments * 6 + 2 + 2 * item;
+        const std::uint32_t offset = read(rangeOffsetAt);
+        read(offset != 0 ? offset + (c - start) * 2 + rangeOffsetAt
+                         : 14 + segments * 4 + 2 + 2 * item);
+    }
+    return outside;
+}
+
+// Random headers and segments in Comfortaa's format 4 subtable, many of them near the edges
+// of what the search reads: the validator refuses exactly those the plain walk reads outside.
+TEST(FontValidation, Format4SearchIsCheckedForEveryCodePoint) {
+    std::mt19937 random(20270103);
+    const Bytes& original = Comfortaa();
+    const std::size_t sub = UnicodeSubtable(original);
+    ASSERT_EQ(U16(original, sub), 4u);
+    std::size_t end = 0;
+    for (std::uint32_t i = 0; i < U16(original, 4); ++i) {
+        const std::size_t record = 12 + 16 * i;
+        if (std::equal(record + original.begin(), record + original.begin() + 4, "cmap")) {
+            end = U32(original, record + 8) + U32(original, record + 12);
+        }
+    }
+    ASSERT_GT(end, sub);
+    const std::uint32_t segments = U16(original, sub + 6) / 2;
+    EXPECT_FALSE(SearchReadsOutside(original, sub, end));
+    int refused = 0;
+    int passed = 0;
+    for (int round = 0; round < 120; ++round) {
+        Bytes bytes = original;
+        const auto pick = [&](std::uint32_t below) { return random() % below; };
+        switch (round % 4) {
+            case 0:  // the search's own fields
+                Put16(bytes, sub + 8, pick(4 * segments + 8));
+                Put16(bytes, sub + 10, pick(17));
+                Put16(bytes, sub + 12, pick(4 * segments + 8));
+                break;
+            case 1:  // segment ends out of order
+                for (int hit = 0; hit < 3; ++hit) {
+                    Put16(bytes, sub + 14 + 2 * pick(segments), pick(0x10000));
+                }
+                break;
+            case 2: {  // a range offset that reaches just past the subtable, or not
+                const std::uint32_t item = pick(segments);
+                const std::size_t at = sub + 16 + 6 * segments + 2 * item;
+                const std::uint32_t first = U16(bytes, sub + 16 + 2 * segments + 2 * item);
+                const std::uint32_t last = U16(bytes, sub + 14 + 2 * item);
+                const std::int64_t room = static_cast<std::int64_t>(end - at) -
+                                          2 * static_cast<std::int64_t>(last - first) - 2;
+                Put16(bytes, at,
+                      static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+                          room + static_cast<std::int64_t>(pick(5)) - 2, 0, 0xffff)) &
+                          ~1u);
+                break;
+            }
+            default:  // segment starts and range offsets anywhere
+                for (int hit = 0; hit < 2; ++hit) {
+                    Put16(bytes, sub + 16 + 2 * segments + 2 * pick(segments), pick(0x10000));
+                    Put16(bytes, sub + 16 + 6 * segments + 2 * pick(segments), pick(0x10000));
+                }
+                break;
+        }
+        const std::string fault = ValidateFont(bytes);
+        if (fault.find("cmap") != std::string::npos &&
+            fault.find("looks up glyphs outside") == std::string::npos) {
+            continue;  // refused before the search is walked
+        }
+        const bool outside = SearchReadsOutside(bytes, sub, end);
+        EXPECT_EQ(fault.find("looks up glyphs outside") != std::string::npos, outside)
+            << "round " << round << ": '" << fault << "'";
+        (outside ? refused : passed) += 1;
+    }
+    EXPECT_GT(refused, 10);
+    EXPECT_GT(passed, 10);
+}
 
 TEST(FontValidation, ADamagedFontIsALoggedErrorNamingTheFile) {
     Bytes bytes = DejaVu();
