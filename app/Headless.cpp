@@ -120,6 +120,7 @@ struct StatsAtEnd {
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    engine::PrefetchHttpLibrary();  // loads while the session starts
     engine::Screen::SetSize(options.width, options.height);
     GameSession session;
     if (!session.Start(options, false)) {

@@ -66,7 +66,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The run-time libraries are found from the executable's own links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts come from Debian's own packages (the same files, linked from the content).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core")
+# libcurl is opened at run time, not linked, so the links above cannot name it: its package is
+# given here, at the version the linked build required (curl_easy_header).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core, libcurl4 (>= 7.83.0)")
 # The window draws through OpenGL, which the libraries above load at run time.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1, libegl1, libgl1-mesa-dri")
 include(CPack)

@@ -1,9 +1,8 @@
 // The desktop backend: libcurl's multi interface, driven from the frame on the main thread.
 // curl keeps the connections alive between requests, resolves names without blocking,
 // reads the usual proxy variables (http_proxy, https_proxy, no_proxy) and keeps the loaded
-// certificate store for the next TLS handshake.
-
-#include <curl/curl.h>
+// certificate store for the next TLS handshake. The library is opened at the first request
+// (CurlLibrary.h), so a client that sends nothing loads nothing.
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTransfer.h"
 
@@ -36,23 +36,28 @@ constexpr auto MAX_CATCH_UP = std::chrono::milliseconds(250);
 // The loaded certificate store is kept this long for later handshakes.
 constexpr long CA_CACHE_SECONDS = 24 * 3600;
 
+// Each handle is freed through the functions of the library that made it.
 struct EasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    const CurlApi* curl = nullptr;
+    void operator()(CURL* easy) const { curl->easyCleanup(easy); }
 };
 struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlApi* curl = nullptr;
+    void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
 struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    const CurlApi* curl = nullptr;
+    void operator()(CURLM* multi) const { curl->multiCleanup(multi); }
 };
 struct ShareCleanup {
-    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+    const CurlApi* curl = nullptr;
+    void operator()(CURLSH* share) const { curl->shareCleanup(share); }
 };
 
 // Once per process, before the first handle; curl's global state is never torn down, since
 // OpenSSL may still serve others at exit.
-bool CurlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+bool CurlReady(const CurlApi& curl) {
+    static const bool ready = curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return ready;
 }
 
@@ -62,6 +67,9 @@ long MillisecondsUntil(Clock::time_point deadline) {
 }
 
 struct Transfer {
+    explicit Transfer(const CurlApi& curl)
+        : easy(nullptr, {&curl}), headerLines(nullptr, {&curl}) {}
+
     std::uint64_t id = 0;
     HttpRequest request;
     HttpCompletion completion;
@@ -84,13 +92,13 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
     return bytes;
 }
 
-std::string Detail(const Transfer& transfer, CURLcode code) {
-    return transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+std::string Detail(const CurlApi& curl, const Transfer& transfer, CURLcode code) {
+    return transfer.errorText[0] ? transfer.errorText : curl.easyStrerror(code);
 }
 
-std::string TransportError(const Transfer& transfer, CURLcode code) {
+std::string TransportError(const CurlApi& curl, const Transfer& transfer, CURLcode code) {
     const HttpUrl& url = transfer.hop.url;
-    const std::string detail = " (" + Detail(transfer, code) + ")";
+    const std::string detail = " (" + Detail(curl, transfer, code) + ")";
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
             return "cannot find the host " + url.host + detail;
@@ -124,9 +132,11 @@ std::string TransportError(const Transfer& transfer, CURLcode code) {
 }  // namespace
 
 struct HttpClient::Impl {
-    // Declared first, destroyed last: the transfers' handles go before what they use.
-    std::unique_ptr<CURLSH, ShareCleanup> share;
-    std::unique_ptr<CURLM, MultiCleanup> multi;
+    // Declared first, destroyed last: the transfers' handles go before what they use. The
+    // functions are copied from the loaded library at the first request.
+    CurlApi curl;
+    std::unique_ptr<CURLSH, ShareCleanup> share{nullptr, {&curl}};
+    std::unique_ptr<CURLM, MultiCleanup> multi{nullptr, {&curl}};
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // in flight, by id
     HttpCompletionQueue finished;
     std::uint64_t lastId = 0;
@@ -138,18 +148,6 @@ struct HttpClient::Impl {
         if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
             caFile = file;
         }
-        if (CurlReady()) {
-            multi.reset(curl_multi_init());
-            share.reset(curl_share_init());
-        }
-        if (!multi || !share) {
-            setupError = "libcurl cannot be started";
-            return;
-        }
-        curl_multi_setopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, MAX_CONNECTIONS);
-        // Names and TLS sessions learnt by one transfer serve the next (one thread: no locks).
-        curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     }
 
     ~Impl() {
@@ -161,9 +159,41 @@ struct HttpClient::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
+    // The library and the client's handles, made at the first request; false with
+    // `setupError` set when they cannot be (then every request fails with it).
+    bool Ready() {
+        if (multi) {
+            return true;
+        }
+        if (!setupError.empty()) {
+            return false;
+        }
+        const CurlLibrary& library = ProcessCurl().Use();
+        if (!library.api) {
+            setupError = library.error;
+            return false;
+        }
+        curl = *library.api;
+        if (CurlReady(curl)) {
+            share.reset(curl.shareInit());
+            multi.reset(curl.multiInit());
+        }
+        if (!multi || !share) {
+            multi.reset();
+            share.reset();
+            setupError = "libcurl cannot be started";
+            return false;
+        }
+        curl.multiSetopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, MAX_CONNECTIONS);
+        // Names and TLS sessions learnt by one transfer serve the next (one thread: no locks).
+        curl.shareSetopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl.shareSetopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        return true;
+    }
+
     void Detach(Transfer& transfer) {
         if (transfer.easy) {
-            curl_multi_remove_handle(multi.get(), transfer.easy.get());
+            curl.multiRemoveHandle(multi.get(), transfer.easy.get());
             transfer.easy.reset();
         }
     }
@@ -171,7 +201,7 @@ struct HttpClient::Impl {
     // Sets up and adds the transfer's current hop; false with `error` set when it cannot.
     bool Start(Transfer& transfer, std::string& error) {
         Detach(transfer);
-        transfer.easy.reset(curl_easy_init());
+        transfer.easy.reset(curl.easyInit());
         CURL* easy = transfer.easy.get();
         if (!easy) {
             error = "cannot start the request to " + transfer.request.url;
@@ -182,9 +212,9 @@ struct HttpClient::Impl {
         transfer.errorText[0] = '\0';
         curl_slist* lines = nullptr;
         auto add = [&](const std::string& line) {
-            curl_slist* longer = curl_slist_append(lines, line.c_str());
+            curl_slist* longer = curl.slistAppend(lines, line.c_str());
             if (!longer) {
-                curl_slist_free_all(lines);
+                curl.slistFreeAll(lines);
             }
             lines = longer;
             return longer != nullptr;
@@ -203,47 +233,47 @@ struct HttpClient::Impl {
 
         const HttpHop& hop = transfer.hop;
         const long left = MillisecondsUntil(transfer.deadline);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-        curl_easy_setopt(easy, CURLOPT_SHARE, share.get());
-        curl_easy_setopt(easy, CURLOPT_URL, hop.url.Text().c_str());
+        curl.easySetopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl.easySetopt(easy, CURLOPT_SHARE, share.get());
+        curl.easySetopt(easy, CURLOPT_URL, hop.url.Text().c_str());
         // The target goes out as the caller wrote it.
-        curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easySetopt(easy, CURLOPT_PATH_AS_IS, 1L);
+        curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Redirects are followed here, each hop checked by NextHttpHop.
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerLines.get());
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, MAX_CONNECT_MS));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl.easySetopt(easy, CURLOPT_HTTPHEADER, transfer.headerLines.get());
+        curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, left);
+        curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, MAX_CONNECT_MS));
+        curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         // The trusted certificates come from one bundle file (the system's, or SSL_CERT_FILE):
         // curl keeps a store loaded from a file for the next handshakes, not one that also
         // looks in a folder (Debian's libcurl adds /etc/ssl/certs, the same certificates).
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, CA_CACHE_SECONDS);
+        curl.easySetopt(easy, CURLOPT_CAPATH, nullptr);
+        curl.easySetopt(easy, CURLOPT_CA_CACHE_TIMEOUT, CA_CACHE_SECONDS);
         if (!caFile.empty()) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+            curl.easySetopt(easy, CURLOPT_CAINFO, caFile.c_str());
         }
         // A transfer dropped while its name is being looked up leaves the look-up to end on
         // its own instead of waiting for it.
-        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Receive);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl.easySetopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+        curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, Receive);
+        curl.easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
         // An announced length past the limit ends the transfer before the body comes.
-        curl_easy_setopt(
+        curl.easySetopt(
             easy, CURLOPT_MAXFILESIZE_LARGE,
             static_cast<curl_off_t>(std::min<std::uintmax_t>(
                 transfer.request.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
         if (hop.method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(hop.body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, hop.body.c_str());
+            curl.easySetopt(easy, CURLOPT_POST, 1L);
+            curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                            static_cast<curl_off_t>(hop.body.size()));
+            curl.easySetopt(easy, CURLOPT_COPYPOSTFIELDS, hop.body.c_str());
         } else {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl.easySetopt(easy, CURLOPT_HTTPGET, 1L);
         }
-        if (curl_multi_add_handle(multi.get(), easy) != CURLM_OK) {
+        if (curl.multiAddHandle(multi.get(), easy) != CURLM_OK) {
             error = "cannot start the request to " + transfer.request.url;
             transfer.easy.reset();
             return false;
@@ -268,7 +298,7 @@ struct HttpClient::Impl {
     // One hop ended with `code`: the result, or the next hop.
     void Ended(Transfer& transfer, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        curl.easyGetinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
         if (transfer.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
             Fail(transfer, HttpTooLongText(transfer.request), static_cast<int>(status));
             return;
@@ -278,12 +308,12 @@ struct HttpClient::Impl {
             return;
         }
         if (code != CURLE_OK) {
-            Fail(transfer, TransportError(transfer, code), static_cast<int>(status));
+            Fail(transfer, TransportError(curl, transfer, code), static_cast<int>(status));
             return;
         }
         std::string location;
         curl_header* header = nullptr;
-        if (curl_easy_header(transfer.easy.get(), "Location", 0, CURLH_HEADER, -1, &header) ==
+        if (curl.easyHeader(transfer.easy.get(), "Location", 0, CURLH_HEADER, -1, &header) ==
             CURLHE_OK) {
             location = header->value;
         }
@@ -311,14 +341,14 @@ struct HttpClient::Impl {
         }
         const std::size_t before = transfers.size();
         int running = 0;
-        curl_multi_perform(multi.get(), &running);
+        curl.multiPerform(multi.get(), &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg* message = curl.multiInfoRead(multi.get(), &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             char* owner = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            curl.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
             const CURLcode code = message->data.result;
             if (auto* transfer = reinterpret_cast<Transfer*>(owner)) {
                 Ended(*transfer, code);
@@ -350,8 +380,8 @@ struct HttpClient::Impl {
             return;
         }
         // curl shortens the wait to its own next timer.
-        curl_multi_poll(multi.get(), nullptr, 0,
-                        static_cast<int>(std::min<std::int64_t>(ms.count(), 1 << 30)), nullptr);
+        curl.multiPoll(multi.get(), nullptr, 0,
+                       static_cast<int>(std::min<std::int64_t>(ms.count(), 1 << 30)), nullptr);
     }
 };
 
@@ -367,7 +397,7 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
         return HttpTicket{id};
     }
     auto error = CheckHttpRequest(request);
-    if (!error && !impl->setupError.empty()) {
+    if (!error && !impl->Ready()) {
         error = impl->setupError;
     }
     if (error) {
@@ -375,7 +405,7 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
         impl->finished.Fail(id, std::move(completion), "cannot start the request: " + *error);
         return HttpTicket{id};
     }
-    auto transfer = std::make_unique<Transfer>();
+    auto transfer = std::make_unique<Transfer>(impl->curl);
     transfer->id = id;
     transfer->deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(
