@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -40,19 +41,37 @@ CurlLoader::~CurlLoader() {
 }
 
 void CurlLoader::Prefetch() {
-    std::lock_guard lock(prefetchLock);
-    if (prefetch.valid()) {
-        return;
+    {
+        std::lock_guard lock(prefetchLock);
+        if (prefetch.valid() || Done()) {
+            return;
+        }
+        try {
+            prefetch = std::async(std::launch::async, [this] { Get(); }).share();
+            return;
+        } catch (const std::system_error&) {
+            // No thread to spare: loaded here instead.
+        }
     }
-    try {
-        prefetch = std::async(std::launch::async, [this] { Get(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the first request loads the library itself.
+    Get();
+}
+
+void CurlLoader::WaitFor(double seconds) {
+    std::shared_future<void> loading;
+    {
+        std::lock_guard lock(prefetchLock);
+        loading = prefetch;
+    }
+    if (loading.valid()) {
+        loading.wait_for(std::chrono::duration<double>(seconds));
     }
 }
 
 const CurlLibrary& CurlLoader::Get() {
-    std::call_once(once, [this] { Load(); });
+    std::call_once(once, [this] {
+        Load();
+        done.store(true, std::memory_order_release);
+    });
     return library;
 }
 

@@ -51,7 +51,12 @@ class CurlLoader {
     CurlLoader& operator=(const CurlLoader&) = delete;
 
     // Starts the load on a thread of its own and returns at once; only the first call does.
+    // Where no thread can be made, loads here.
     void Prefetch();
+    // True once the load has ended (well or not): Get then returns at once.
+    bool Done() const { return done.load(std::memory_order_acquire); }
+    // Waits up to `seconds` for a prefetch under way to end.
+    void WaitFor(double seconds);
     // The loaded library; waits for a prefetch under way, or loads here if none started.
     const CurlLibrary& Get();
     // Get for a user of the library: the first to find it missing logs why (on its own
@@ -67,10 +72,11 @@ class CurlLoader {
     CurlApi api;
     CurlLibrary library;
     std::once_flag once;
+    std::atomic<bool> done{false};
     std::atomic<int> loads{0};
     std::atomic<bool> failureLogged{false};
     std::mutex prefetchLock;
-    std::future<void> prefetch;
+    std::shared_future<void> prefetch;
 };
 
 // The process's libcurl.so.4 (what the desktop HttpClient uses and PrefetchHttpLibrary starts).

@@ -1,8 +1,12 @@
 // The desktop backend: libcurl's multi interface, driven from the frame on the main thread.
 // curl keeps the connections alive between requests, resolves names without blocking,
 // reads the usual proxy variables (http_proxy, https_proxy, no_proxy) and keeps the loaded
-// certificate store for the next TLS handshake. The library is opened at the first request
-// (CurlLibrary.h), so a client that sends nothing loads nothing.
+// certificate store for the next TLS handshake.
+//
+// The library is opened on a thread of its own at the first request (CurlLibrary.h), unless
+// PrefetchHttpLibrary started it sooner, so a client that sends nothing loads nothing. Requests
+// sent meanwhile wait in the client (their deadlines running) and start in the first frame
+// after the load: the frame never waits for it.
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +16,10 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
@@ -138,6 +144,7 @@ struct HttpClient::Impl {
     std::unique_ptr<CURLSH, ShareCleanup> share{nullptr, {&curl}};
     std::unique_ptr<CURLM, MultiCleanup> multi{nullptr, {&curl}};
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // in flight, by id
+    std::vector<std::uint64_t> waiting;  // transfers not started: the library is loading
     HttpCompletionQueue finished;
     std::uint64_t lastId = 0;
     Clock::time_point paceMark = Clock::now();  // the real time the game's time matches
@@ -159,19 +166,27 @@ struct HttpClient::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    // The library and the client's handles, made at the first request; false with
-    // `setupError` set when they cannot be (then every request fails with it).
-    bool Ready() {
+    enum class Setup { Ready, Loading, Failed };
+
+    // The library and the client's handles, made once the library is loaded (the first call
+    // starts the load); Failed with `setupError` set when they cannot be, and then every
+    // request fails with it.
+    Setup Prepare() {
         if (multi) {
-            return true;
+            return Setup::Ready;
         }
         if (!setupError.empty()) {
-            return false;
+            return Setup::Failed;
         }
-        const CurlLibrary& library = ProcessCurl().Use();
+        CurlLoader& loader = ProcessCurl();
+        loader.Prefetch();
+        if (!loader.Done()) {
+            return Setup::Loading;
+        }
+        const CurlLibrary& library = loader.Use();
         if (!library.api) {
             setupError = library.error;
-            return false;
+            return Setup::Failed;
         }
         curl = *library.api;
         if (CurlReady(curl)) {
@@ -182,13 +197,37 @@ struct HttpClient::Impl {
             multi.reset();
             share.reset();
             setupError = "libcurl cannot be started";
-            return false;
+            return Setup::Failed;
         }
         curl.multiSetopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, MAX_CONNECTIONS);
         // Names and TLS sessions learnt by one transfer serve the next (one thread: no locks).
         curl.shareSetopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl.shareSetopt(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-        return true;
+        return Setup::Ready;
+    }
+
+    // Starts the transfers that waited for the library once it is there.
+    void StartWaiting() {
+        if (waiting.empty()) {
+            return;
+        }
+        const Setup setup = Prepare();
+        if (setup == Setup::Loading) {
+            return;
+        }
+        for (const std::uint64_t id : std::exchange(waiting, {})) {
+            const auto it = transfers.find(id);
+            if (it == transfers.end()) {
+                continue;
+            }
+            Transfer& transfer = *it->second;
+            std::string error;
+            if (setup == Setup::Failed) {
+                Fail(transfer, "cannot start the request: " + setupError);
+            } else if (!Start(transfer, error)) {
+                Fail(transfer, std::move(error));
+            }
+        }
     }
 
     void Detach(Transfer& transfer) {
@@ -284,6 +323,7 @@ struct HttpClient::Impl {
     void Complete(Transfer& transfer, HttpResult result) {
         const std::uint64_t id = transfer.id;
         Detach(transfer);
+        std::erase(waiting, id);
         finished.Push(id, std::move(transfer.completion), std::move(result));
         transfers.erase(id);
     }
@@ -340,10 +380,13 @@ struct HttpClient::Impl {
             return false;
         }
         const std::size_t before = transfers.size();
+        StartWaiting();
         int running = 0;
-        curl.multiPerform(multi.get(), &running);
+        if (multi) {
+            curl.multiPerform(multi.get(), &running);
+        }
         int queued = 0;
-        while (CURLMsg* message = curl.multiInfoRead(multi.get(), &queued)) {
+        while (CURLMsg* message = multi ? curl.multiInfoRead(multi.get(), &queued) : nullptr) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -374,6 +417,11 @@ struct HttpClient::Impl {
         // Whole milliseconds, rounded down: a paced frame must not wait past its mark (a
         // millisecond too many each frame adds up to seconds of lag). The part of a
         // millisecond that is left is slept, not polled in a loop.
+        if (!waiting.empty()) {
+            // Nothing is on the wire yet: the wait is for the library.
+            ProcessCurl().WaitFor(std::chrono::duration<double>(until - Clock::now()).count());
+            return;
+        }
         const auto ms = std::chrono::floor<std::chrono::milliseconds>(until - Clock::now());
         if (ms.count() <= 0) {
             std::this_thread::sleep_until(until);
@@ -397,7 +445,8 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
         return HttpTicket{id};
     }
     auto error = CheckHttpRequest(request);
-    if (!error && !impl->Ready()) {
+    const Impl::Setup setup = error ? Impl::Setup::Failed : impl->Prepare();
+    if (!error && setup == Impl::Setup::Failed) {
         error = impl->setupError;
     }
     if (error) {
@@ -415,7 +464,9 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
     Transfer& added = *impl->transfers.emplace(id, std::move(transfer)).first->second;
-    if (!impl->Start(added, problem)) {
+    if (setup == Impl::Setup::Loading) {
+        impl->waiting.push_back(id);
+    } else if (!impl->Start(added, problem)) {
         impl->Fail(added, std::move(problem));
     }
     return HttpTicket{id};
@@ -428,6 +479,7 @@ void HttpClient::Cancel(HttpTicket ticket) {
     if (auto it = impl->transfers.find(ticket.id); it != impl->transfers.end()) {
         impl->Detach(*it->second);
         impl->transfers.erase(it);
+        std::erase(impl->waiting, ticket.id);
     }
     impl->finished.Drop(ticket.id);
 }
