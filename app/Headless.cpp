@@ -120,7 +120,6 @@ struct StatsAtEnd {
 }  // namespace
 
 int RunHeadless(const Options& options) {
-    engine::PrefetchHttpLibrary();  // loads while the session starts
     engine::Screen::SetSize(options.width, options.height);
     GameSession session;
     if (!session.Start(options, false)) {

@@ -13,7 +13,6 @@
 #include "app/ViewWindow.h"
 #include "engine/assets/Resources.h"
 #include "engine/net/DataFiles.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/GameWindow.h"
 #include "engine/platform/SdlUrlOpener.h"
@@ -72,7 +71,6 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "piecewise: cannot open a window here; try --headless --autoplay 3\n");
         return 1;
     }
-    engine::PrefetchHttpLibrary();  // the first thread: only once the window is open
     // The window's pictures live on the GPU: keep only their encoded files in memory.
     engine::Resources::SetKeepDecodedPixels(false);
     if (!game->session.Start(options, true)) {

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/net/HttpClient.h"
 
 namespace engine {
 
@@ -41,6 +40,7 @@ CurlLoader::~CurlLoader() {
 }
 
 void CurlLoader::Prefetch() {
+    asked = true;
     {
         std::lock_guard lock(prefetchLock);
         if (prefetch.valid() || Done()) {
@@ -68,6 +68,7 @@ void CurlLoader::WaitFor(double seconds) {
 }
 
 const CurlLibrary& CurlLoader::Get() {
+    asked = true;
     std::call_once(once, [this] {
         Load();
         done.store(true, std::memory_order_release);
@@ -124,10 +125,6 @@ void CurlLoader::Load() {
 CurlLoader& ProcessCurl() {
     static CurlLoader loader("libcurl.so.4");
     return loader;
-}
-
-void PrefetchHttpLibrary() {
-    ProcessCurl().Prefetch();
 }
 
 }  // namespace engine

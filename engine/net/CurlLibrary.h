@@ -62,6 +62,8 @@ class CurlLoader {
     // Get for a user of the library: the first to find it missing logs why (on its own
     // thread: the log is the main thread's).
     const CurlLibrary& Use();
+    // True once a load was asked for (Prefetch or Get), ended or not.
+    bool Asked() const { return asked.load(); }
     // How many times the library was opened (at most once).
     int Loads() const { return loads.load(); }
 
@@ -72,6 +74,7 @@ class CurlLoader {
     CurlApi api;
     CurlLibrary library;
     std::once_flag once;
+    std::atomic<bool> asked{false};
     std::atomic<bool> done{false};
     std::atomic<int> loads{0};
     std::atomic<bool> failureLogged{false};
@@ -79,7 +82,7 @@ class CurlLoader {
     std::shared_future<void> prefetch;
 };
 
-// The process's libcurl.so.4 (what the desktop HttpClient uses and PrefetchHttpLibrary starts).
+// The process's libcurl.so.4, which the desktop HttpClient uses.
 CurlLoader& ProcessCurl();
 
 }  // namespace engine

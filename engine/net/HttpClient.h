@@ -58,8 +58,8 @@ class HttpTap {
 // Connections are kept alive between requests to the same server.
 //
 // The class is one interface over several backends, each in its own source file that the
-// build picks (libcurl's multi interface on the desktop, the library opened at the first
-// request); what they share is in HttpTransfer.h and HttpUrl.h.
+// build picks (libcurl's multi interface on the desktop, the library opened after the first
+// request, on a thread of its own); what they share is in HttpTransfer.h and HttpUrl.h.
 //
 // Pacing: a headless run steps game time far faster than real time. With pacing on, a frame
 // that ends while a request is in flight waits (on the transfers' sockets, not in a busy
@@ -101,11 +101,6 @@ class HttpClient : public EngineSystem {
     std::unique_ptr<Impl> impl;
     bool paceToRealTime = false;
 };
-
-// Starts loading the HTTP backend's library (libcurl on the desktop) on a thread of its own and
-// returns at once, so that the load overlaps the rest of the start; the first request waits
-// for it. Without it, the first request loads the library itself. Nothing on the web.
-void PrefetchHttpLibrary();
 
 // Percent-encodes everything but the unreserved characters (letters, digits, "-._~"), for
 // query values.

@@ -3,10 +3,13 @@
 // reads the usual proxy variables (http_proxy, https_proxy, no_proxy) and keeps the loaded
 // certificate store for the next TLS handshake.
 //
-// The library is opened on a thread of its own at the first request (CurlLibrary.h), unless
-// PrefetchHttpLibrary started it sooner, so a client that sends nothing loads nothing. Requests
-// sent meanwhile wait in the client (their deadlines running) and start in the first frame
-// after the load: the frame never waits for it.
+// The library is opened on a thread of its own (CurlLibrary.h) once a request waits for it and
+// the first frame is out (or a pump waits for the transfers); a client that sends nothing
+// loads nothing. The load holds the process's loader locks, so a thread made or a library
+// opened on the main thread meanwhile waits for it, and its page faults slow the main
+// thread's: overlapping the start or the first frame, it made the first picture later than
+// linking the library did. Requests wait in the client meanwhile (their deadlines running)
+// and start in the first frame after the load: the frame never waits for it.
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +148,7 @@ struct HttpClient::Impl {
     std::unique_ptr<CURLM, MultiCleanup> multi{nullptr, {&curl}};
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // in flight, by id
     std::vector<std::uint64_t> waiting;  // transfers not started: the library is loading
+    int pumpsWaiting = 0;  // pumps that found a request waiting and did not start the load
     HttpCompletionQueue finished;
     std::uint64_t lastId = 0;
     Clock::time_point paceMark = Clock::now();  // the real time the game's time matches
@@ -168,10 +172,10 @@ struct HttpClient::Impl {
 
     enum class Setup { Ready, Loading, Failed };
 
-    // The library and the client's handles, made once the library is loaded (the first call
-    // starts the load); Failed with `setupError` set when they cannot be, and then every
-    // request fails with it.
-    Setup Prepare() {
+    // The library and the client's handles, made once the library is loaded (`startLoad`
+    // starts the load where nobody has); Failed with `setupError` set when they cannot be,
+    // and then every request fails with it.
+    Setup Prepare(bool startLoad) {
         if (multi) {
             return Setup::Ready;
         }
@@ -179,8 +183,10 @@ struct HttpClient::Impl {
             return Setup::Failed;
         }
         CurlLoader& loader = ProcessCurl();
-        loader.Prefetch();
         if (!loader.Done()) {
+            if (startLoad) {
+                loader.Prefetch();
+            }
             return Setup::Loading;
         }
         const CurlLibrary& library = loader.Use();
@@ -207,11 +213,11 @@ struct HttpClient::Impl {
     }
 
     // Starts the transfers that waited for the library once it is there.
-    void StartWaiting() {
+    void StartWaiting(bool startLoad) {
         if (waiting.empty()) {
             return;
         }
-        const Setup setup = Prepare();
+        const Setup setup = Prepare(startLoad);
         if (setup == Setup::Loading) {
             return;
         }
@@ -375,12 +381,12 @@ struct HttpClient::Impl {
     }
 
     // Moves every transfer on without waiting; true when one finished.
-    bool Collect() {
+    bool Collect(bool startLoad) {
         if (transfers.empty()) {
             return false;
         }
         const std::size_t before = transfers.size();
-        StartWaiting();
+        StartWaiting(startLoad);
         int running = 0;
         if (multi) {
             curl.multiPerform(multi.get(), &running);
@@ -414,14 +420,14 @@ struct HttpClient::Impl {
         for (const auto& [id, transfer] : transfers) {
             until = std::min(until, transfer->deadline);
         }
-        // Whole milliseconds, rounded down: a paced frame must not wait past its mark (a
-        // millisecond too many each frame adds up to seconds of lag). The part of a
-        // millisecond that is left is slept, not polled in a loop.
         if (!waiting.empty()) {
             // Nothing is on the wire yet: the wait is for the library.
             ProcessCurl().WaitFor(std::chrono::duration<double>(until - Clock::now()).count());
             return;
         }
+        // Whole milliseconds, rounded down: a paced frame must not wait past its mark (a
+        // millisecond too many each frame adds up to seconds of lag). The part of a
+        // millisecond that is left is slept, not polled in a loop.
         const auto ms = std::chrono::floor<std::chrono::milliseconds>(until - Clock::now());
         if (ms.count() <= 0) {
             std::this_thread::sleep_until(until);
@@ -445,7 +451,7 @@ HttpTicket HttpClient::Send(HttpRequest request, HttpCompletion completion) {
         return HttpTicket{id};
     }
     auto error = CheckHttpRequest(request);
-    const Impl::Setup setup = error ? Impl::Setup::Failed : impl->Prepare();
+    const Impl::Setup setup = error ? Impl::Setup::Failed : impl->Prepare(false);
     if (!error && setup == Impl::Setup::Failed) {
         error = impl->setupError;
     }
@@ -489,9 +495,12 @@ std::size_t HttpClient::InFlight() const {
 }
 
 void HttpClient::Pump(double seconds) {
-    if (!impl->Collect() && seconds > 0.0 && !impl->transfers.empty()) {
+    // The library loads for a pump that may wait, or for the second pump that finds a request
+    // waiting for it: in the engine the second frame's start, so the first frame is out first.
+    const bool startLoad = !impl->waiting.empty() && (seconds > 0.0 || ++impl->pumpsWaiting >= 2);
+    if (!impl->Collect(startLoad) && seconds > 0.0 && !impl->transfers.empty()) {
         impl->Wait(seconds);
-        impl->Collect();
+        impl->Collect(startLoad);
     }
 }
 
@@ -521,7 +530,7 @@ void HttpClient::FrameEnd() {
         }
         impl->paceMark = std::max(target, Clock::now() - MAX_CATCH_UP);
     }
-    Pump();
+    impl->Collect(false);  // before the frame is shown: not the pump that starts the load
     if (!pacing) {
         impl->paceMark = Clock::now();
     }

@@ -200,9 +200,6 @@ struct HttpClient::Impl {
     }
 };
 
-// The browser's fetch is always there.
-void PrefetchHttpLibrary() {}
-
 HttpClient::HttpClient() : impl(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() = default;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
@@ -95,28 +96,39 @@ TEST(CurlLoaderTest, PrefetchThenUseLoadsOnce) {
     EXPECT_EQ(loader.Loads(), 1);
 }
 
-// Exits 0 when a client that is made and refuses a bad request leaves libcurl unloaded and
-// the first real request loads it.
-[[noreturn]] void ExitZeroIfLoadedAtTheFirstRequest() {
-    engine::HttpClient client;
+// Exits 0 when a refused request leaves libcurl unloaded, a real one loads it only once a frame
+// has gone out after it (the load never holds up the first frame), and a request cancelled
+// while the library waits to load never completes.
+[[noreturn]] void ExitZeroIfLoadedAfterAFrame() {
+    constexpr float STEP = 1.0f / 60.0f;
+    engine::Engine engine;
+    engine::HttpClient& client = engine::HttpClient::Current();
     std::optional<engine::HttpResult> refused;
     client.Send(Get("file:///etc/passwd"), [&](const engine::HttpResult& r) { refused = r; });
-    testing_support::PumpUntil(client, [&] { return refused.has_value(); });
-    if (CurlIsLoaded()) {
+    engine.Step(STEP);
+    if (!refused || CurlIsLoaded() || engine::ProcessCurl().Asked()) {
         std::exit(2);
     }
     // Port 1 on the loopback: refused at once, nothing to wait for.
+    bool cancelledRan = false;
+    const auto cancelled =
+        client.Send(Get("http://127.0.0.1:1/"), [&](const auto&) { cancelledRan = true; });
     std::optional<engine::HttpResult> unanswered;
     client.Send(Get("http://127.0.0.1:1/"), [&](const engine::HttpResult& r) { unanswered = r; });
+    client.Cancel(cancelled);
+    engine.Step(STEP);
+    if (engine::ProcessCurl().Asked() || client.InFlight() != 1) {
+        std::exit(3);
+    }
     testing_support::PumpUntil(client, [&] { return unanswered.has_value(); });
-    std::exit(CurlIsLoaded() && unanswered && !unanswered->ok ? 0 : 3);
+    std::exit(CurlIsLoaded() && unanswered && !unanswered->ok && !cancelledRan ? 0 : 4);
 }
 
 // In a fresh process (the test program run again for this test alone), so that no other test
 // has loaded the library. Also fails if something links libcurl into the program again.
-TEST(CurlLoaderDeathTest, LoadedAtTheFirstRequestOnly) {
+TEST(CurlLoaderDeathTest, LoadedOnlyAfterAFrameWithARequest) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitZeroIfLoadedAtTheFirstRequest(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ExitZeroIfLoadedAfterAFrame(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
