@@ -5,6 +5,8 @@
 // counts the heap allocations of its frames, which should be none.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "GameBench.h"
 #include "support/AllocationCount.h"
 
@@ -17,6 +19,28 @@
 #include "engine/ui/UiImage.h"
 
 namespace {
+
+// The benchmark's loop, a frame an iteration: the heap allocations a frame made.
+double StepFrames(benchmark::State& state, engine::Engine& engine) {
+    const std::uint64_t before = testing_support::AllocationCount();
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+    }
+    return static_cast<double>(testing_support::AllocationCount() - before) /
+           static_cast<double>(state.iterations());
+}
+
+// The game in play: its first level shown, the menu closed by a touch, the pointer resting.
+bool StartPlaying(app::GameSession& session, const std::string& name) {
+    if (!bench::StartGame(session, name)) {
+        return false;
+    }
+    for (int i = 0; i < 120; ++i) {
+        session.Engine().Step(1.0f / 60.0f);
+    }
+    bench::TouchBoard(session);
+    return true;
+}
 
 size_t CountObjects(const engine::SceneObject& object) {
     size_t count = 1;
@@ -50,15 +74,10 @@ void BM_SteadyFrame(benchmark::State& state) {
         engine::SceneObject::Create("Item", group)->AddComponent<engine::BoxCollider>();
     }
     engine.Step(1.0f / 60.0f);
-    const std::uint64_t allocationsBefore = testing_support::AllocationCount();
-    for (auto _ : state) {
-        engine.Step(1.0f / 60.0f);
-    }
-    // Read before the counters are filled in: they allocate too.
-    const std::uint64_t allocations = testing_support::AllocationCount() - allocationsBefore;
+    // Taken before the counters are filled in: they allocate too.
+    const double allocations = StepFrames(state, engine);
     state.counters["objects"] = static_cast<double>(objects + extra);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = allocations;
 }
 BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -66,22 +85,11 @@ BENCHMARK(BM_SteadyFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicroseco
 // the game window is open, and the pointer rests where it let go.
 void BM_SteadyFrameInPlay(benchmark::State& state) {
     app::GameSession session;
-    if (!bench::StartGame(session, "frame-in-play")) {
+    if (!StartPlaying(session, "frame-in-play")) {
         state.SkipWithError("the game did not reach its first level");
         return;
     }
-    engine::Engine& engine = session.Engine();
-    for (int i = 0; i < 120; ++i) {
-        engine.Step(1.0f / 60.0f);
-    }
-    bench::TouchBoard(session);
-    const std::uint64_t allocationsBefore = testing_support::AllocationCount();
-    for (auto _ : state) {
-        engine.Step(1.0f / 60.0f);
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(testing_support::AllocationCount() - allocationsBefore) /
-        static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = StepFrames(state, session.Engine());
 }
 BENCHMARK(BM_SteadyFrameInPlay)->Unit(benchmark::kMicrosecond);
 
@@ -92,15 +100,11 @@ BENCHMARK(BM_SteadyFrameInPlay)->Unit(benchmark::kMicrosecond);
 // menu open its pulsing buttons move every frame, and the pointer's hit is cast again.)
 void BM_IdleUiElements(benchmark::State& state) {
     app::GameSession session;
-    if (!bench::StartGame(session, "idle-ui")) {
+    if (!StartPlaying(session, "idle-ui")) {
         state.SkipWithError("the game did not reach its first level");
         return;
     }
     engine::Engine& engine = session.Engine();
-    for (int i = 0; i < 120; ++i) {
-        engine.Step(1.0f / 60.0f);
-    }
-    bench::TouchBoard(session);
     const int count = static_cast<int>(state.range(0));
     const int kind = static_cast<int>(state.range(1));
     if (count > 0) {
@@ -128,13 +132,7 @@ void BM_IdleUiElements(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         engine.Step(1.0f / 60.0f);
     }
-    const std::uint64_t allocationsBefore = testing_support::AllocationCount();
-    for (auto _ : state) {
-        engine.Step(1.0f / 60.0f);
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(testing_support::AllocationCount() - allocationsBefore) /
-        static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = StepFrames(state, engine);
 }
 BENCHMARK(BM_IdleUiElements)
     ->Args({0, 0})

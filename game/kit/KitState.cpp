@@ -11,17 +11,17 @@ namespace game {
 namespace {
 
 nlohmann::json PacingJson(const AdsManager::Pacing& p) {
-    return {{"fetchInterstitial", p.shouldFetchInterstitial},
+    return {{"fetchInterstitial", p.shouldFetchIntersitital},
             {"fetchRewarded", p.shouldFetchRewarded},
             {"startedAt", p.startedAt},
-            {"interstitialFetchAt", p.lastInterstitialFetchAt},
+            {"interstitialFetchAt", p.lastIntersititalFetchAt},
             {"rewardedFetchAt", p.lastRewardedFetchAt},
-            {"interstitialShowedAt", p.lastInterstitialShowedAt},
+            {"interstitialShowedAt", p.lastIntersititalShowedAt},
             {"rewardedShowedAt", p.lastRewardedShowedAt},
             {"interstitialCached", p.hasInterstitialCachedStatus},
             {"rewardedCached", p.hasRewardedCachedStatus},
             {"delay", p.delayValue},
-            {"pow", p.pow},
+            {"pow", p.m_pow},
             {"maxDelay", p.isMaxDelayAchieved},
             {"placeRequests", p.placeRequests},
             {"placeLastRequest", p.placeLastRequest},
@@ -30,17 +30,17 @@ nlohmann::json PacingJson(const AdsManager::Pacing& p) {
 
 AdsManager::Pacing PacingOf(const nlohmann::json& j) {
     AdsManager::Pacing p;
-    j.at("fetchInterstitial").get_to(p.shouldFetchInterstitial);
+    j.at("fetchInterstitial").get_to(p.shouldFetchIntersitital);
     j.at("fetchRewarded").get_to(p.shouldFetchRewarded);
     j.at("startedAt").get_to(p.startedAt);
-    j.at("interstitialFetchAt").get_to(p.lastInterstitialFetchAt);
+    j.at("interstitialFetchAt").get_to(p.lastIntersititalFetchAt);
     j.at("rewardedFetchAt").get_to(p.lastRewardedFetchAt);
-    j.at("interstitialShowedAt").get_to(p.lastInterstitialShowedAt);
+    j.at("interstitialShowedAt").get_to(p.lastIntersititalShowedAt);
     j.at("rewardedShowedAt").get_to(p.lastRewardedShowedAt);
     j.at("interstitialCached").get_to(p.hasInterstitialCachedStatus);
     j.at("rewardedCached").get_to(p.hasRewardedCachedStatus);
     j.at("delay").get_to(p.delayValue);
-    j.at("pow").get_to(p.pow);
+    j.at("pow").get_to(p.m_pow);
     j.at("maxDelay").get_to(p.isMaxDelayAchieved);
     j.at("placeRequests").get_to(p.placeRequests);
     j.at("placeLastRequest").get_to(p.placeLastRequest);

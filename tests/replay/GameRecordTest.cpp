@@ -92,6 +92,21 @@ void CrashOnceItPrints(std::vector<std::string> args, const fs::path& data,
     EXPECT_EQ(game.Wait(), 128 + SIGSEGV);
 }
 
+// A crash report's text replayed with its trace as the collector got it (a file of its own):
+// the replay runs to where the record stops, on the fatal signal.
+std::string ReplayCrashReport(const fs::path& folder, const std::string& text) {
+    std::ofstream(folder / "report.txt") << text;
+    std::string replayed;
+    EXPECT_EQ(
+        RunGame({"--headless", "--replay", (folder / "report.txt").string(), "--trace"}, replayed),
+        0)
+        << replayed;
+    EXPECT_NE(replayed.find("the record stops: the game stopped on a fatal signal"),
+              std::string::npos)
+        << replayed;
+    return replayed;
+}
+
 // A level played in a window (offscreen, on the real clock) replays headless the same.
 TEST(GameRecordTest, WindowedLevelReplaysHeadless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -173,16 +188,7 @@ TEST(GameRecordTest, CrashReportReplaysTheSessionUpToTheCrash) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find(engine::CRASH_REPLAY_SECTION), std::string::npos)
         << reports[0].text;
-    // As the collector got it: the report's text in a file of its own.
-    std::ofstream(folder / "report.txt") << reports[0].text;
-    std::string replayed;
-    EXPECT_EQ(
-        RunGame({"--headless", "--replay", (folder / "report.txt").string(), "--trace"}, replayed),
-        0)
-        << replayed;
-    EXPECT_NE(replayed.find("the record stops: the game stopped on a fatal signal"),
-              std::string::npos)
-        << replayed;
+    const std::string replayed = ReplayCrashReport(folder, reports[0].text);
     // The crashed run's trace is where the replay's begins (the last frame, cut short by the
     // signal, may print more in the replay).
     const auto original = TraceOf(printed);
@@ -211,15 +217,7 @@ TEST(GameRecordTest, CrashLaterInTheSessionLeavesTheLevelInPlay) {
     EXPECT_EQ(read.record->levelStarts[1].level, first.level + 1);
     // Level 5 was made; its start is taken when that frame ends, which the signal may cut.
     EXPECT_GE(first.level, 3);
-    std::ofstream(folder / "report.txt") << reports[0].text;
-    std::string replayed;
-    EXPECT_EQ(
-        RunGame({"--headless", "--replay", (folder / "report.txt").string(), "--trace"}, replayed),
-        0)
-        << replayed;
-    EXPECT_NE(replayed.find("the record stops: the game stopped on a fatal signal"),
-              std::string::npos)
-        << replayed;
+    const std::string replayed = ReplayCrashReport(folder, reports[0].text);
     // The crashed run's trace after that level start is where the replay's begins.
     std::vector<std::string> original;
     for (const auto& line : TraceOf(printed)) {

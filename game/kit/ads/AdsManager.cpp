@@ -57,41 +57,11 @@ void AdsManager::Reset() {
 }
 
 AdsManager::Pacing AdsManager::SavePacing() {
-    Pacing pacing;
-    pacing.shouldFetchInterstitial = state.shouldFetchIntersitital;
-    pacing.shouldFetchRewarded = state.shouldFetchRewarded;
-    pacing.startedAt = state.startedAt;
-    pacing.lastInterstitialFetchAt = state.lastIntersititalFetchAt;
-    pacing.lastRewardedFetchAt = state.lastRewardedFetchAt;
-    pacing.lastInterstitialShowedAt = state.lastIntersititalShowedAt;
-    pacing.lastRewardedShowedAt = state.lastRewardedShowedAt;
-    pacing.hasInterstitialCachedStatus = state.hasInterstitialCachedStatus;
-    pacing.hasRewardedCachedStatus = state.hasRewardedCachedStatus;
-    pacing.delayValue = state.delayValue;
-    pacing.pow = state.m_pow;
-    pacing.isMaxDelayAchieved = state.isMaxDelayAchieved;
-    pacing.placeRequests = state.placeRequests;
-    pacing.placeLastRequest = state.placeLastRequest;
-    pacing.placesLastEvent = state.placesLastEvent;
-    return pacing;
+    return state;
 }
 
 void AdsManager::RestorePacing(const Pacing& pacing) {
-    state.shouldFetchIntersitital = pacing.shouldFetchInterstitial;
-    state.shouldFetchRewarded = pacing.shouldFetchRewarded;
-    state.startedAt = pacing.startedAt;
-    state.lastIntersititalFetchAt = pacing.lastInterstitialFetchAt;
-    state.lastRewardedFetchAt = pacing.lastRewardedFetchAt;
-    state.lastIntersititalShowedAt = pacing.lastInterstitialShowedAt;
-    state.lastRewardedShowedAt = pacing.lastRewardedShowedAt;
-    state.hasInterstitialCachedStatus = pacing.hasInterstitialCachedStatus;
-    state.hasRewardedCachedStatus = pacing.hasRewardedCachedStatus;
-    state.delayValue = pacing.delayValue;
-    state.m_pow = pacing.pow;
-    state.isMaxDelayAchieved = pacing.isMaxDelayAchieved;
-    state.placeRequests = pacing.placeRequests;
-    state.placeLastRequest = pacing.placeLastRequest;
-    state.placesLastEvent = pacing.placesLastEvent;
+    static_cast<Pacing&>(state) = pacing;
 }
 
 bool AdsManager::IsPremium() {

@@ -78,17 +78,17 @@ class AdsManager {
     // What paces the advertisements in memory (times, counters, the retry delay): a session
     // record keeps it at a level's start so a replay from there decides the same.
     struct Pacing {
-        bool shouldFetchInterstitial = false;
+        bool shouldFetchIntersitital = false;
         bool shouldFetchRewarded = false;
         std::int64_t startedAt = 0;
-        std::int64_t lastInterstitialFetchAt = 0;
+        std::int64_t lastIntersititalFetchAt = 0;
         std::int64_t lastRewardedFetchAt = 0;
-        std::int64_t lastInterstitialShowedAt = 0;
+        std::int64_t lastIntersititalShowedAt = 0;
         std::int64_t lastRewardedShowedAt = 0;
         bool hasInterstitialCachedStatus = false;
         bool hasRewardedCachedStatus = false;
         float delayValue = 0.5f;
-        int pow = 2;
+        int m_pow = 2;
         bool isMaxDelayAchieved = false;
         std::map<std::string, int> placeRequests;
         std::map<std::string, std::int64_t> placeLastRequest;
@@ -98,34 +98,20 @@ class AdsManager {
     static void RestorePacing(const Pacing& pacing);
 
   private:
-    struct State {
+    // The pacing part is what a record keeps; the rest is the session's wiring.
+    struct State : Pacing {
         std::shared_ptr<AdsEnvironment> environment;
         std::shared_ptr<AdsNetwork> network;
         std::string bannerAdUnitId;
         std::string interstitialAdUnitId;
         std::string rewardedAdUnitId;
         bool initialized = false;
-        bool shouldFetchIntersitital = false;
-        bool shouldFetchRewarded = false;
-        std::int64_t startedAt = 0;
-        std::int64_t lastIntersititalFetchAt = 0;
-        std::int64_t lastRewardedFetchAt = 0;
-        std::int64_t lastIntersititalShowedAt = 0;
-        std::int64_t lastRewardedShowedAt = 0;
         std::string lastIntersititalPlace;
         std::string lastRewardedPlace;
         InterstitialCallback interstitialCallback;
         RewardedCallback rewardedCallback;
         bool wasRewarded = false;
-        bool hasInterstitialCachedStatus = false;
-        bool hasRewardedCachedStatus = false;
-        float delayValue = 0.5f;
-        std::map<std::string, int> placeRequests;
-        std::map<std::string, std::int64_t> placeLastRequest;
-        std::map<std::string, std::string> placesLastEvent;
-        int m_pow = 2;
         float m_maxDelayMilliseconds = 10.0f;
-        bool isMaxDelayAchieved = false;
     };
 
     static bool IsPremium();
